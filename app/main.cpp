@@ -1,0 +1,17 @@
+// kestrum PATH: exit 1 if the TGA image at PATH is at most 32x32 pixels at
+// 24 bits per pixel or more, 0 if not or unreadable, 2 on a wrong argument
+// count or a lower depth.
+#include "probe.h"
+
+#include <csignal>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+#ifdef SIGPIPE
+    // A reader that has gone away must not turn the answer into a signal:
+    // the write fails quietly and the status stands.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    return run_probe(argc, argv, stdout, stderr);
+}

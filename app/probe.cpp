@@ -1,0 +1,55 @@
+#include "probe.h"
+
+#include "lines.h"
+
+SizeVerdict classify_header(const TgaHeader &header)
+{
+    // Depth first: a tiny image of too low a depth is never small.
+    if (header.pixel_depth < MIN_PIXEL_DEPTH)
+        return SizeVerdict::WrongDepth;
+    if (header.width > SMALL_LIMIT || header.height > SMALL_LIMIT)
+        return SizeVerdict::NotSmall;
+    return SizeVerdict::Small;
+}
+
+int run_probe(int argc, const char *const *argv, std::FILE *out, std::FILE *err)
+{
+    // Exactly one argument, taken as a path whatever it looks like: there
+    // are no options, so "-h" or "--" is a file name like any other.
+    if (argc != 2) {
+        std::fputs(LINE_USAGE, err);
+        return EXIT_REFUSED;
+    }
+    const char *path = argv[1];
+
+    const TgaReadResult read = read_tga_header(path);
+    switch (read.status) {
+    case ReadStatus::OpenFailed:
+        std::fprintf(err, LINE_OPEN_FAILED, path);
+        return EXIT_NOT_SMALL;
+    case ReadStatus::ReadFailed:
+        std::fprintf(err, LINE_READ_FAILED, path);
+        return EXIT_NOT_SMALL;
+    case ReadStatus::Ok:
+        break;
+    }
+
+    const TgaHeader &h = read.header;
+    // The fields are 8- and 16-bit unsigned, so as int they print as
+    // unsigned decimals: a height of 0xFFFF is 65535.
+    const int depth = h.pixel_depth;
+    const int width = h.width;
+    const int height = h.height;
+    switch (classify_header(h)) {
+    case SizeVerdict::WrongDepth:
+        std::fprintf(err, LINE_WRONG_DEPTH, depth, path);
+        return EXIT_REFUSED;
+    case SizeVerdict::NotSmall:
+        std::fprintf(out, LINE_NOT_SMALL, path, width, height);
+        return EXIT_NOT_SMALL;
+    case SizeVerdict::Small:
+        break;
+    }
+    std::fprintf(out, LINE_SMALL, path, width, height);
+    return EXIT_SMALL;
+}

@@ -1,0 +1,29 @@
+// The whole decision: argument check, header, verdict, one line, a status.
+#ifndef KESTRUM_PROBE_H
+#define KESTRUM_PROBE_H
+
+#include "tga/tga_header.h"
+
+#include <cstdio>
+
+inline constexpr unsigned MIN_PIXEL_DEPTH = 24;
+inline constexpr unsigned SMALL_LIMIT = 32; // inclusive: 32 is small, 33 is not
+
+enum class SizeVerdict { WrongDepth, Small, NotSmall };
+
+// The answer scripts branch on. 0 also stands for an unreadable file and
+// 2 also for a depth below MIN_PIXEL_DEPTH.
+enum ExitStatus : int {
+    EXIT_NOT_SMALL = 0,
+    EXIT_SMALL = 1,
+    EXIT_REFUSED = 2,
+};
+
+SizeVerdict classify_header(const TgaHeader &header);
+
+// Runs one probe on the argument vector and returns the exit status. The
+// one message goes to out (verdicts) or err (usage and errors); whether
+// the write succeeds does not change the status.
+int run_probe(int argc, const char *const *argv, std::FILE *out, std::FILE *err);
+
+#endif

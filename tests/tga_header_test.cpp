@@ -1,0 +1,141 @@
+#include "fixtures.h"
+#include "tga/tga_header.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+TgaHeaderBytes bytes_of(std::initializer_list<std::uint8_t> list)
+{
+    TgaHeaderBytes b{};
+    std::copy(list.begin(), list.end(), b.begin());
+    return b;
+}
+
+TEST(DecodeTgaHeader, EveryFieldFromItsOffset)
+{
+    // Distinct bytes, so a field read from the wrong offset shows.
+    const TgaHeader h = decode_tga_header(bytes_of(
+        {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E,
+         0x0F, 0x10, 0x11, 0x12}));
+    EXPECT_EQ(h.id_length, 0x01);
+    EXPECT_EQ(h.color_map_type, 0x02);
+    EXPECT_EQ(h.image_type, 0x03);
+    EXPECT_EQ(h.color_map_first_index, 0x0504);
+    EXPECT_EQ(h.color_map_length, 0x0706);
+    EXPECT_EQ(h.color_map_entry_size, 0x08);
+    EXPECT_EQ(h.x_origin, 0x0A09);
+    EXPECT_EQ(h.y_origin, 0x0C0B);
+    EXPECT_EQ(h.width, 0x0E0D);
+    EXPECT_EQ(h.height, 0x100F);
+    EXPECT_EQ(h.pixel_depth, 0x11);
+    EXPECT_EQ(h.image_descriptor, 0x12);
+}
+
+struct SizeCase {
+    std::uint8_t b12, b13, b14, b15, b16;
+    unsigned width, height, depth;
+};
+
+class DecodeSize : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(DecodeSize, LittleEndianUnsigned)
+{
+    const SizeCase c = GetParam();
+    TgaHeaderBytes b{};
+    b[12] = c.b12;
+    b[13] = c.b13;
+    b[14] = c.b14;
+    b[15] = c.b15;
+    b[16] = c.b16;
+    const TgaHeader h = decode_tga_header(b);
+    EXPECT_EQ(h.width, c.width);
+    EXPECT_EQ(h.height, c.height);
+    EXPECT_EQ(h.pixel_depth, c.depth);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DecodeSize,
+                         testing::Values(SizeCase{0x20, 0x00, 0x20, 0x00, 0x18, 32, 32, 24},
+                                         SizeCase{0x00, 0x01, 0x00, 0x00, 0x20, 256, 0, 32},
+                                         SizeCase{0x00, 0x20, 0x01, 0x00, 0x18, 8192, 1, 24},
+                                         SizeCase{0x01, 0x00, 0xFF, 0xFF, 0xFF, 1, 65535, 255}));
+
+// The lowest descriptor number free now; a leaked handle would take it.
+int lowest_free_fd()
+{
+    const int fd = open("/dev/null", O_RDONLY);
+    close(fd);
+    return fd;
+}
+
+class ReadTgaHeader : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.ok());
+        free_fd = lowest_free_fd();
+    }
+    // Every path through the reader must give its handle back.
+    void TearDown() override { EXPECT_EQ(lowest_free_fd(), free_fd) << "file handle leaked"; }
+
+    TgaReadResult read(const std::string &name, const std::string &content)
+    {
+        const std::string path = dir / name;
+        EXPECT_TRUE(write_file(path, content));
+        return read_tga_header(path.c_str());
+    }
+
+    TempDir dir;
+    int free_fd = -1;
+};
+
+TEST_F(ReadTgaHeader, ExactlyEighteenBytesIsOk)
+{
+    const TgaReadResult r = read("h.tga", as_string(tga_header(10, 20, 24)));
+    ASSERT_EQ(r.status, ReadStatus::Ok);
+    EXPECT_EQ(r.header.width, 10);
+    EXPECT_EQ(r.header.height, 20);
+    EXPECT_EQ(r.header.pixel_depth, 24);
+}
+
+TEST_F(ReadTgaHeader, BytesPastTheHeaderAreIgnored)
+{
+    const TgaReadResult r = read("h.tga", as_string(tga_header(64, 1, 32)) + std::string(4096, '\xAB'));
+    ASSERT_EQ(r.status, ReadStatus::Ok);
+    EXPECT_EQ(r.header.width, 64);
+    EXPECT_EQ(r.header.image_descriptor, 0);
+}
+
+TEST_F(ReadTgaHeader, AnyEighteenBytesDecode)
+{
+    const TgaReadResult r = read("notes.txt", "just some text, not an image\n");
+    ASSERT_EQ(r.status, ReadStatus::Ok);
+    EXPECT_EQ(r.header.id_length, 'j');
+    EXPECT_EQ(r.header.width, 'x' | ('t' << 8)); // bytes 12 and 13: "xt"
+}
+
+TEST_F(ReadTgaHeader, ShortFilesFailToRead)
+{
+    EXPECT_EQ(read("empty", "").status, ReadStatus::ReadFailed);
+    EXPECT_EQ(read("seventeen", as_string(tga_header(1, 1, 24)).substr(0, 17)).status,
+              ReadStatus::ReadFailed);
+}
+
+TEST_F(ReadTgaHeader, MissingFileFailsToOpen)
+{
+    EXPECT_EQ(read_tga_header((dir / "missing.tga").c_str()).status, ReadStatus::OpenFailed);
+    EXPECT_EQ(read_tga_header("").status, ReadStatus::OpenFailed);
+}
+
+TEST_F(ReadTgaHeader, DirectoryIsNoHeader)
+{
+    // Some systems refuse to open a directory, others open it and fail the read.
+    const ReadStatus s = read_tga_header(dir.path().c_str()).status;
+    EXPECT_TRUE(s == ReadStatus::OpenFailed || s == ReadStatus::ReadFailed);
+}
+
+} // namespace
