@@ -29,13 +29,13 @@ constexpr SizeVerdict W = SizeVerdict::WrongDepth;
 constexpr SizeVerdict S = SizeVerdict::Small;
 constexpr SizeVerdict N = SizeVerdict::NotSmall;
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Classify,
-    testing::Values(ClassifyCase{32, 32, 24, S}, ClassifyCase{33, 32, 24, N},
-                    ClassifyCase{32, 33, 24, N}, ClassifyCase{0, 0, 24, S},
-                    ClassifyCase{1, 1, 32, S}, ClassifyCase{1, 1, 255, S},
-                    ClassifyCase{65535, 1, 255, N}, ClassifyCase{1, 65535, 24, N},
-                    ClassifyCase{16, 16, 23, W}, ClassifyCase{16, 16, 8, W},
-                    ClassifyCase{0, 0, 0, W}, ClassifyCase{4096, 4096, 16, W}));
+INSTANTIATE_TEST_SUITE_P(Cases, Classify,
+                         testing::Values(ClassifyCase{32, 32, 24, S}, ClassifyCase{33, 32, 24, N},
+                                         ClassifyCase{32, 33, 24, N}, ClassifyCase{0, 0, 24, S},
+                                         ClassifyCase{1, 1, 32, S}, ClassifyCase{1, 1, 255, S},
+                                         ClassifyCase{65535, 1, 255, N},
+                                         ClassifyCase{1, 65535, 24, N}, ClassifyCase{16, 16, 23, W},
+                                         ClassifyCase{16, 16, 8, W}, ClassifyCase{0, 0, 0, W},
+                                         ClassifyCase{4096, 4096, 16, W}));
 
 } // namespace

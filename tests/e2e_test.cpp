@@ -46,7 +46,7 @@ bool target_is_windows()
 #define SKIP_ON_WINDOWS(why)                                                                       \
     do {                                                                                           \
         if (target_is_windows())                                                                   \
-            GTEST_SKIP() << "not run against a Windows build: " << (why);                         \
+            GTEST_SKIP() << "not run against a Windows build: " << (why);                          \
     } while (0)
 
 // Where a child's standard output or error goes.
@@ -56,13 +56,13 @@ struct Launch {
     std::vector<std::string> args; // after the program name
     Sink out = Sink::Capture;
     Sink err = Sink::Capture;
-    const char *argv0 = nullptr;   // default: the binary's path
-    bool unprivileged = false;     // run as nobody when we are root
+    const char *argv0 = nullptr; // default: the binary's path
+    bool unprivileged = false;   // run as nobody when we are root
 };
 
 struct Result {
-    int status = -1;    // exit status, when it exited
-    int signal = 0;     // the signal that killed it, if one did
+    int status = -1; // exit status, when it exited
+    int signal = 0;  // the signal that killed it, if one did
     bool timed_out = false;
     std::string out, err;
 };
@@ -126,6 +126,7 @@ Result run_kestrum(const std::string &cwd, const Launch &l)
     words.push_back(bin);
     words.insert(words.end(), l.args.begin(), l.args.end());
     std::vector<char *> argv;
+    argv.reserve(words.size() + 1);
     for (std::string &w : words)
         argv.push_back(w.data());
     argv.push_back(nullptr);
@@ -196,7 +197,7 @@ Result run_kestrum(const std::string &cwd, const Launch &l)
 
     if (target_is_windows())
         for (std::string *s : into)
-            for (std::size_t at; (at = s->find("\r\n")) != std::string::npos;)
+            for (std::size_t at = s->find("\r\n"); at != std::string::npos; at = s->find("\r\n"))
                 s->erase(at, 1);
     return run;
 }
@@ -265,8 +266,14 @@ struct Case {
     const char *posix_only = nullptr; // why a Windows build skips it
 };
 
-std::string open_failed(const std::string &p) { return "KESTRUM: Can't open " + p + " for reading\n"; }
-std::string read_failed(const std::string &p) { return "KESTRUM: error reading from " + p + "\n"; }
+std::string open_failed(const std::string &p)
+{
+    return "KESTRUM: Can't open " + p + " for reading\n";
+}
+std::string read_failed(const std::string &p)
+{
+    return "KESTRUM: error reading from " + p + "\n";
+}
 
 const std::string LONG_PATH = [] {
     std::string p;
@@ -295,22 +302,38 @@ const Case CASES[] = {
     {"dash_dash_help", {"--help"}, 0, "", open_failed("--help")},
     {"dash_file", {"-x.tga"}, 1, "-x.tga is small tgafile (8,8)\n", ""},
     {"empty_argument", {""}, 0, "", open_failed("")},
-    {"relative_path", {"./adir/../small.tga"}, 1, "./adir/../small.tga is small tgafile (32,32)\n", ""},
+    {"relative_path",
+     {"./adir/../small.tga"},
+     1,
+     "./adir/../small.tga is small tgafile (32,32)\n",
+     ""},
     {"blank_and_percent", {"a b%s%n%d.tga"}, 1, "a b%s%n%d.tga is small tgafile (4,5)\n", ""},
     {"missing_percent", {"%s%n.tga"}, 0, "", open_failed("%s%n.tga")},
-    {"newline_not_utf8", {"line\nbreak \xFF\xFE.tga"}, 1, "line\nbreak \xFF\xFE.tga is small tgafile (6,7)\n", "",
+    {"newline_not_utf8",
+     {"line\nbreak \xFF\xFE.tga"},
+     1,
+     "line\nbreak \xFF\xFE.tga is small tgafile (6,7)\n",
+     "",
      "Windows file names hold neither a line feed nor bytes outside the code page"},
     {"longer_than_path_max", {LONG_PATH}, 0, "", open_failed(LONG_PATH)},
     // Odd files.
     {"binary_mode", {"crlf.tga"}, 1, "crlf.tga is small tgafile (26,13)\n", ""},
-    {"dev_zero", {"/dev/zero"}, 2, "", "Wrong bitdepth (    0) : /dev/zero\n", "there is no /dev/zero"},
+    {"dev_zero",
+     {"/dev/zero"},
+     2,
+     "",
+     "Wrong bitdepth (    0) : /dev/zero\n",
+     "there is no /dev/zero"},
     // Opening a FIFO blocks until a writer comes: a tool that opened its
     // first argument despite the second would hang here.
     {"usage_opens_nothing", {"fifo", "small.tga"}, 2, "", USAGE, "there are no FIFOs"},
 };
 
 // Test names say which case failed; the bytes of the record would not.
-void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class Outcomes : public E2e, public testing::WithParamInterface<Case> {};
 
@@ -346,7 +369,8 @@ TEST_F(E2e, SparseFileCostsOnlyItsHeader)
     const std::string path = *dir / "sparse.tga";
     ASSERT_TRUE(write_file(path, as_string(tga_header(16, 16, 24))));
     if (truncate(path.c_str(), 64LL << 30) != 0)
-        GTEST_SKIP() << "this file system cannot hold a 64 GiB sparse file: " << std::strerror(errno);
+        GTEST_SKIP() << "this file system cannot hold a 64 GiB sparse file: "
+                     << std::strerror(errno);
     const double start = now_seconds();
     expect_run(run({{"sparse.tga"}}), 1, "sparse.tga is small tgafile (16,16)\n", "");
     EXPECT_LT(now_seconds() - start, 10.0) << "reading past the header?";
@@ -378,7 +402,10 @@ struct StreamCase {
     int status;
 };
 
-void PrintTo(const StreamCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const StreamCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class BrokenStreams : public E2e, public testing::WithParamInterface<StreamCase> {};
 

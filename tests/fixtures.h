@@ -27,6 +27,7 @@ inline TgaHeaderBytes tga_header(unsigned width, unsigned height, unsigned depth
 
 inline std::string as_string(const TgaHeaderBytes &b)
 {
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): bytes as chars
     return std::string(reinterpret_cast<const char *>(b.data()), b.size());
 }
 
@@ -45,8 +46,8 @@ public:
     TempDir()
     {
         const char *base = std::getenv("TMPDIR");
-        std::string tmpl = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                           "/kestrum-test-XXXXXX";
+        std::string tmpl =
+            std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kestrum-test-XXXXXX";
         if (mkdtemp(tmpl.data()) != nullptr)
             path_ = tmpl;
     }
@@ -57,13 +58,16 @@ public:
     }
     TempDir(const TempDir &) = delete;
     TempDir &operator=(const TempDir &) = delete;
+    TempDir(TempDir &&) = delete;
+    TempDir &operator=(TempDir &&) = delete;
 
     bool ok() const { return !path_.empty(); }
     const std::string &path() const { return path_; }
     std::string operator/(const std::string &name) const { return path_ + "/" + name; }
 
 private:
-    static int remove_entry(const char *p, const struct stat *, int, struct FTW *)
+    static int remove_entry(const char *p, const struct stat * /*sb*/, int /*type*/,
+                            struct FTW * /*ftw*/)
     {
         return ::remove(p);
     }

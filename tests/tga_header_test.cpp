@@ -19,9 +19,9 @@ TgaHeaderBytes bytes_of(std::initializer_list<std::uint8_t> list)
 TEST(DecodeTgaHeader, EveryFieldFromItsOffset)
 {
     // Distinct bytes, so a field read from the wrong offset shows.
-    const TgaHeader h = decode_tga_header(bytes_of(
-        {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E,
-         0x0F, 0x10, 0x11, 0x12}));
+    const TgaHeader h =
+        decode_tga_header(bytes_of({0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,
+                                    0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12}));
     EXPECT_EQ(h.id_length, 0x01);
     EXPECT_EQ(h.color_map_type, 0x02);
     EXPECT_EQ(h.image_type, 0x03);
@@ -104,7 +104,8 @@ TEST_F(ReadTgaHeader, ExactlyEighteenBytesIsOk)
 
 TEST_F(ReadTgaHeader, BytesPastTheHeaderAreIgnored)
 {
-    const TgaReadResult r = read("h.tga", as_string(tga_header(64, 1, 32)) + std::string(4096, '\xAB'));
+    const TgaReadResult r =
+        read("h.tga", as_string(tga_header(64, 1, 32)) + std::string(4096, '\xAB'));
     ASSERT_EQ(r.status, ReadStatus::Ok);
     EXPECT_EQ(r.header.width, 64);
     EXPECT_EQ(r.header.image_descriptor, 0);
