@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# cost.sh BINARY: the probe must cost what a bare C program costs. Fails if
+# the binary loads more than the C library, if a probe takes more than 1.10
+# times the instructions of /bin/true, or if a 64 GiB sparse file costs 1 %
+# more than an 18-byte one. Instruction counts (callgrind) do not depend on
+# how busy the machine is.
+set -euo pipefail
+bin=$(realpath "$1")
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+cd "$dir"
+
+instructions() {
+    { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+        sed -n 's/.*Collected : \([0-9]*\).*/\1/p'; } || true
+}
+
+failed=0
+needed=$(readelf -d "$bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
+echo "cost: loads: ${needed:-nothing (static)}"
+if grep -q 'libstdc++\|libgcc_s' <<<"$needed"; then
+    echo "cost: FAIL: the C++ runtime is loaded at start-up"
+    failed=1
+fi
+
+printf '\0\0\2\0\0\0\0\0\0\0\0\0\20\0\20\0\30\0' >h.tga
+cp h.tga sparse.tga
+truncate -s 64G sparse.tga
+floor=$(instructions /bin/true)
+probe=$(instructions "$bin" h.tga)
+sparse=$(instructions "$bin" sparse.tga)
+awk -v f="$floor" -v p="$probe" -v s="$sparse" 'BEGIN {
+    printf "cost: /bin/true %d, probe %d (%.3f x), 64 GiB sparse %d (%+.2f %%)\n", f, p, p / f, s, (s - p) * 100 / p
+    exit !(p <= 1.10 * f && s <= 1.01 * p && s >= 0.99 * p)
+}' || { echo "cost: FAIL: over 1.10 x /bin/true, or the file size shows"; failed=1; }
+exit $failed
