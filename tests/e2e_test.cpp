@@ -416,6 +416,10 @@ TEST_P(BrokenStreams, StatusStands)
         SKIP_ON_WINDOWS("there is no /dev/full");
     if (c.sink == Sink::NoReader)
         SKIP_ON_WINDOWS("there is no SIGPIPE");
+    // wine's loader reuses a closed descriptor 1 or 2 for its own server
+    // connection, so the program would write into wine, not into nothing.
+    if (c.sink == Sink::Closed)
+        SKIP_ON_WINDOWS("under wine a closed stream becomes wine's own server socket");
     Launch l;
     l.args = c.args;
     l.out = l.err = c.sink;
