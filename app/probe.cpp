@@ -22,8 +22,8 @@ int run_probe(int argc, const char *const *argv, std::FILE *out, std::FILE *err)
     }
     const char *path = argv[1];
 
-    const TgaReadResult read = read_tga_header(path);
-    switch (read.status) {
+    const TgaReadResult result = read_tga_header(path);
+    switch (result.status) {
     case ReadStatus::OpenFailed:
         std::fprintf(err, LINE_OPEN_FAILED, path);
         return EXIT_NOT_SMALL;
@@ -34,7 +34,7 @@ int run_probe(int argc, const char *const *argv, std::FILE *out, std::FILE *err)
         break;
     }
 
-    const TgaHeader &h = read.header;
+    const TgaHeader &h = result.header;
     // The fields are 8- and 16-bit unsigned, so as int they print as
     // unsigned decimals: a height of 0xFFFF is 65535.
     const int depth = h.pixel_depth;
