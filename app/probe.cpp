@@ -2,6 +2,16 @@
 
 #include "lines.h"
 
+namespace {
+
+int usage(std::FILE *err)
+{
+    std::fputs(LINE_USAGE, err);
+    return EXIT_REFUSED;
+}
+
+} // namespace
+
 SizeVerdict classify_header(const TgaHeader &header)
 {
     // Depth first: a tiny image of too low a depth is never small.
@@ -16,10 +26,8 @@ int run_probe(int argc, const char *const *argv, std::FILE *out, std::FILE *err)
 {
     // Exactly one argument, taken as a path whatever it looks like: there
     // are no options, so "-h" or "--" is a file name like any other.
-    if (argc != 2) {
-        std::fputs(LINE_USAGE, err);
-        return EXIT_REFUSED;
-    }
+    if (argc != 2)
+        return usage(err);
     const char *path = argv[1];
 
     const TgaReadResult result = read_tga_header(path);
