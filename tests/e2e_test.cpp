@@ -407,19 +407,31 @@ void PrintTo(const StreamCase &c, std::ostream *os)
     *os << c.name;
 }
 
+// Why a Windows build cannot be given this sink, or nullptr if it can.
+const char *posix_only(Sink sink)
+{
+    switch (sink) {
+    case Sink::DevFull:
+        return "there is no /dev/full";
+    case Sink::NoReader:
+        return "there is no SIGPIPE";
+    case Sink::Closed:
+        // wine's loader reuses a closed descriptor 1 or 2 for its own
+        // server connection, so the program would write into wine.
+        return "under wine a closed stream becomes wine's own server socket";
+    case Sink::Capture:
+        break;
+    }
+    return nullptr;
+}
+
 class BrokenStreams : public E2e, public testing::WithParamInterface<StreamCase> {};
 
 TEST_P(BrokenStreams, StatusStands)
 {
     const StreamCase &c = GetParam();
-    if (c.sink == Sink::DevFull)
-        SKIP_ON_WINDOWS("there is no /dev/full");
-    if (c.sink == Sink::NoReader)
-        SKIP_ON_WINDOWS("there is no SIGPIPE");
-    // wine's loader reuses a closed descriptor 1 or 2 for its own server
-    // connection, so the program would write into wine, not into nothing.
-    if (c.sink == Sink::Closed)
-        SKIP_ON_WINDOWS("under wine a closed stream becomes wine's own server socket");
+    if (const char *why = posix_only(c.sink))
+        SKIP_ON_WINDOWS(why);
     Launch l;
     l.args = c.args;
     l.out = l.err = c.sink;

@@ -34,8 +34,8 @@ probe() { # probe WANTED-STATUS ARG...
     local open inherited
     open=$(sed -n 's/.*FILE DESCRIPTORS: \([0-9]*\) open (\([0-9]*\) std).*/\1/p' "$log")
     inherited=$(grep -c '<inherited from parent>' "$log" || true)
-    if [[ $status -ne $want || -z $open ]] || ((open - 3 - inherited != 0)) ||
-        grep -q 'ERROR SUMMARY: [1-9]\|definitely lost\|still reachable' "$log"; then
+    # A memory error or any leak, reachable or not, shows as status 99.
+    if [[ $status -ne $want || -z $open ]] || ((open - 3 - inherited != 0)); then
         echo "valgrind: FAIL: kestrum $* (status $status, wanted $want)"
         cat "$log"
         failed=1
