@@ -58,6 +58,7 @@ struct Launch {
     Sink err = Sink::Capture;
     const char *argv0 = nullptr; // default: the binary's path
     bool unprivileged = false;   // run as nobody when we are root
+    std::string bin{};           // default: KESTRUM_BIN
 };
 
 struct Result {
@@ -74,12 +75,18 @@ double now_seconds()
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-void drop_to_nobody()
+// Exit statuses of a child that never got as far as the tool.
+constexpr int CANNOT_DROP_ROOT = 126;
+constexpr int CANNOT_REACH_BINARY = 124;
+
+void drop_to_nobody(const std::string &exe)
 {
     if (geteuid() != 0)
         return;
     if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
-        _exit(126);
+        _exit(CANNOT_DROP_ROOT);
+    if (access(exe.c_str(), X_OK) != 0)
+        _exit(CANNOT_REACH_BINARY);
 }
 
 void attach(Sink sink, int pipe_write_end, int target_fd)
@@ -117,7 +124,7 @@ void open_pipe(Sink sink, int p[2])
 
 Result run_kestrum(const std::string &cwd, const Launch &l)
 {
-    const std::string bin = env_or_empty("KESTRUM_BIN");
+    const std::string bin = l.bin.empty() ? env_or_empty("KESTRUM_BIN") : l.bin;
     const std::string runner = env_or_empty("KESTRUM_RUNNER");
 
     std::vector<std::string> words;
@@ -148,7 +155,7 @@ Result run_kestrum(const std::string &cwd, const Launch &l)
         if (chdir(cwd.c_str()) != 0)
             _exit(125);
         if (l.unprivileged)
-            drop_to_nobody();
+            drop_to_nobody(bin);
         attach(l.out, outp[1], 1);
         attach(l.err, errp[1], 2);
         execv(exe.c_str(), argv.data());
@@ -356,6 +363,59 @@ TEST_F(E2e, DirectoryIsUnreadable)
     EXPECT_TRUE(r.err == read_failed("adir") || r.err == open_failed("adir")) << r.err;
 }
 
+// A pipe, a FIFO or a slow network file system hands the header over in
+// pieces; it counts as read only once all 18 bytes are in.
+struct PiecesCase {
+    const char *name;
+    std::vector<std::size_t> pieces; // bytes per write, with a pause between
+    int status;
+    std::string out, err;
+};
+
+void PrintTo(const PiecesCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class HeaderInPieces : public E2e, public testing::WithParamInterface<PiecesCase> {};
+
+TEST_P(HeaderInPieces, IsGatheredWhole)
+{
+    SKIP_ON_WINDOWS("there are no FIFOs");
+    const PiecesCase &c = GetParam();
+    const std::string fifo = std::string("pieces-") + c.name;
+    ASSERT_EQ(mkfifo((*dir / fifo).c_str(), 0644), 0);
+    const std::string header = as_string(tga_header(32, 32, 24));
+    const pid_t writer = fork();
+    if (writer == 0) {
+        // Blocks until the tool opens the other end.
+        const int fd = open((*dir / fifo).c_str(), O_WRONLY);
+        std::size_t at = 0;
+        for (const std::size_t n : c.pieces) {
+            if (fd < 0 || write(fd, header.data() + at, n) != static_cast<ssize_t>(n))
+                _exit(1);
+            at += n;
+            usleep(50000);
+        }
+        _exit(0);
+    }
+    ASSERT_GT(writer, 0);
+    const Result r = run({{fifo}});
+    kill(writer, SIGKILL); // in case the tool never opened the FIFO
+    waitpid(writer, nullptr, 0);
+    expect_run(r, c.status, c.out, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeaderInPieces,
+    testing::Values(PiecesCase{"three_writes",
+                               {6, 6, 6},
+                               1,
+                               "pieces-three_writes is small tgafile (32,32)\n",
+                               ""},
+                    PiecesCase{"closed_after_ten", {10}, 0, "", read_failed("pieces-closed_after_ten")}),
+    [](const testing::TestParamInfo<PiecesCase> &i) { return i.param.name; });
+
 TEST_F(E2e, UsageNamesTheToolWhateverItsName)
 {
     SKIP_ON_WINDOWS("the runner, not the test, sets the program name there");
@@ -380,12 +440,19 @@ TEST_F(E2e, SparseFileCostsOnlyItsHeader)
 TEST_F(E2e, UnreadableFileFailsToOpen)
 {
     SKIP_ON_WINDOWS("permission bits do not stop a read there");
+    // nobody may not be able to reach the build tree (a checkout in root's
+    // 0700 home, say), so it runs a copy from the world-readable test folder.
     Launch control;
+    control.bin = *dir / "kestrum-copy";
+    ASSERT_TRUE(copy_executable(env_or_empty("KESTRUM_BIN"), control.bin));
     control.args = {"small.tga"};
     control.unprivileged = true;
     const Result c = run(control);
-    if (c.status == 126)
+    if (c.status == CANNOT_DROP_ROOT)
         GTEST_SKIP() << "cannot drop root privileges to test permission bits";
+    if (c.status == CANNOT_REACH_BINARY)
+        GTEST_SKIP() << "nobody cannot reach the temporary folder " << dir->path()
+                     << " (set TMPDIR to a world-searchable one)";
     // The same user reads a readable file in the same directory...
     expect_run(c, 1, "small.tga is small tgafile (32,32)\n", "");
     // ...so it is the file's own bits that refuse this one.

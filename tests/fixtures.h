@@ -10,6 +10,7 @@
 #include <string>
 
 #include <ftw.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // An uncompressed true-colour header with the given size and depth.
@@ -38,6 +39,20 @@ inline bool write_file(const std::string &path, const std::string &content)
         return false;
     const bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
     return std::fclose(f) == 0 && ok;
+}
+
+// A copy of an executable that any user may run.
+inline bool copy_executable(const std::string &from, const std::string &to)
+{
+    std::FILE *in = std::fopen(from.c_str(), "rb");
+    if (in == nullptr)
+        return false;
+    std::string content;
+    char buf[65536];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;)
+        content.append(buf, n);
+    std::fclose(in);
+    return write_file(to, content) && chmod(to.c_str(), 0755) == 0;
 }
 
 // A fresh directory for one test's files, removed with everything in it.
