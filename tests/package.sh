@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# package.sh BUILD_DIR: what `cmake --install` and `cpack -G DEB` produce
-# from a configured and built tree, and that dpkg installs the package.
+# package.sh BUILD_DIR: check what `cmake --install` and cpack make from a
+# configured and built tree, without installing anything on this machine.
+# A Linux tree gives the install tree, the .deb (lintian-clean) and the
+# .rpm; a MinGW tree gives the Windows zip.
 set -euo pipefail
 build=$(realpath "$1")
 src=$(realpath "$(dirname "$0")/..")
@@ -8,34 +10,75 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failed=0
 fail() { echo "package: FAIL: $*"; failed=1; }
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+
+if [[ -f $build/kestrum.exe ]]; then
+    (cd "$build" && cpack -G ZIP -B "$tmp/zip" >/dev/null)
+    zip=$tmp/zip/kestrum-$version-win64.zip
+    [[ -f $zip ]] || fail "no $(basename "$zip")"
+    top=kestrum-$version-win64
+    files=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
+    [[ $files == "$top/LICENSE.txt $top/README.txt $top/kestrum.exe $top/kestrum.txt " ]] ||
+        fail "zip holds: $files"
+    for text in LICENSE.txt README.txt kestrum.txt; do
+        unzip -p "$zip" "$top/$text" >"$tmp/$text"
+        # Every line ends in CR LF, and the manual is plain text.
+        if grep -q $'[^\r]$\|^$' "$tmp/$text" || grep -q $'[\b\e]' "$tmp/$text"; then
+            fail "$text is not plain CR LF text"
+        fi
+    done
+    grep -q '^MIT License' "$tmp/LICENSE.txt" || fail "LICENSE.txt is not the licence"
+    grep -q '^EXIT STATUS' "$tmp/kestrum.txt" || fail "kestrum.txt is not the manual"
+    [[ $failed -eq 0 ]] && echo "package: ok: $(basename "$zip"): $files"
+    exit $failed
+fi
+
+doc_files="./usr/share/doc/kestrum/changelog.gz ./usr/share/doc/kestrum/copyright"
+want_files="./usr/bin/kestrum $doc_files ./usr/share/man/man1/kestrum.1.gz "
 
 cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
-for f in bin/kestrum share/man/man1/kestrum.1; do
+for f in bin/kestrum share/man/man1/kestrum.1.gz share/doc/kestrum/copyright share/doc/kestrum/changelog.gz; do
     [[ -f $tmp/prefix/$f ]] || fail "cmake --install left no $f"
 done
 
+# The .deb: its files, its fields, and the tool run from the unpacked tree.
 (cd "$build" && cpack -G DEB -B "$tmp/deb" >/dev/null)
 deb=$(ls "$tmp"/deb/kestrum_*.deb)
 echo "package: $(basename "$deb")"
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | sort | tr '\n' ' ')
-[[ $files == "./usr/bin/kestrum ./usr/share/man/man1/kestrum.1 " ]] || fail "file list: $files"
+[[ $files == "$want_files" ]] || fail "deb file list: $files"
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends =~ ^libc6( \(.*\))?$ ]] || fail "depends on more than libc: $depends"
-[[ -n $(dpkg-deb -f "$deb" Maintainer) && -n $(dpkg-deb -f "$deb" Description) ]] ||
-    fail "no maintainer or description"
+[[ $(dpkg-deb -f "$deb" Maintainer) == *"<maintainers@kestrum.invalid>" ]] || fail "maintainer"
+[[ -n $(dpkg-deb -f "$deb" Description) ]] || fail "no description"
+dpkg-deb -x "$deb" "$tmp/root"
+grep -q '^License: Expat$' "$tmp/root/usr/share/doc/kestrum/copyright" || fail "copyright: no Expat licence"
+for gz in usr/share/man/man1/kestrum.1.gz usr/share/doc/kestrum/changelog.gz; do
+    gzip -t "$tmp/root/$gz" || fail "$gz is no gzip file"
+done
+set +e
+out=$("$tmp/root/usr/bin/kestrum" "$src/samples/small.tga")
+status=$?
+set -e
+[[ $status -eq 1 && $out == "$src/samples/small.tga is small tgafile (16,16)" ]] ||
+    fail "the packaged kestrum said '$out', status $status"
+# lintian: nothing at all but the notice about running as root.
+lint=$(lintian "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+[[ -z $lint ]] || fail "lintian: $lint"
 
-if [[ $(id -u) -eq 0 ]] && command -v dpkg >/dev/null; then
-    dpkg -i "$deb" >/dev/null
-    set +e
-    out=$(/usr/bin/kestrum "$src/samples/small.tga")
-    status=$?
-    set -e
-    [[ $status -eq 1 && $out == "$src/samples/small.tga is small tgafile (16,16)" ]] ||
-        fail "installed kestrum said '$out', status $status"
-    [[ -f /usr/share/man/man1/kestrum.1 ]] || fail "no man page installed"
-    dpkg -r kestrum >/dev/null
-else
-    echo "package: not root: dpkg -i skipped"
-fi
-[[ $failed -eq 0 ]] && echo "package: ok: $files; Depends: $depends"
+# The .rpm: the same files and no folder of the distribution's, the C
+# library alone as requirement, and rpmlint's only error the signature.
+(cd "$build" && cpack -G RPM -B "$tmp/rpm" >/dev/null)
+rpm=$(ls "$tmp"/rpm/kestrum-*.rpm)
+echo "package: $(basename "$rpm")"
+rpm_files=$(rpm -qpl "$rpm" | sed 's|^|.|' | sort | tr '\n' ' ')
+[[ $rpm_files == "./usr/bin/kestrum ./usr/share/doc/kestrum $doc_files ./usr/share/man/man1/kestrum.1.gz " ]] ||
+    fail "rpm owns: $rpm_files"
+requires=$(rpm -qpR "$rpm" | grep -v -E '^(libc\.so\.6\(|rtld\(GNU_HASH\)|rpmlib\()' || true)
+[[ -z $requires ]] || fail "rpm requires more than the C library: $requires"
+[[ $(rpm -qp --qf '%{LICENSE}' "$rpm") == MIT ]] || fail "rpm licence"
+rpmlint_errors=$(rpmlint "$rpm" 2>&1 | grep ': E: ' | grep -v ': E: no-signature' || true)
+[[ -z $rpmlint_errors ]] || fail "rpmlint: $rpmlint_errors"
+
+[[ $failed -eq 0 ]] && echo "package: ok: $files; Depends: $depends; rpm requires libc only"
 exit $failed

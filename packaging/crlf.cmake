@@ -1,0 +1,6 @@
+# cmake -DIN=FILE -DOUT=FILE -P crlf.cmake: copy a text file with CR LF line
+# ends, as Windows editors expect.
+file(READ "${IN}" text)
+string(REPLACE "\r\n" "\n" text "${text}")
+string(REPLACE "\n" "\r\n" text "${text}")
+file(WRITE "${OUT}" "${text}")

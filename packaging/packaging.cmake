@@ -1,0 +1,81 @@
+# Install rules and packages: cpack -G DEB or RPM in a Linux build tree,
+# cpack -G ZIP in the MinGW one.
+include(GNUInstallDirs)
+set(pkg_dir ${PROJECT_SOURCE_DIR}/packaging)
+
+if(WIN32)
+    # The zip: kestrum.exe beside its texts, all with CR LF line ends.
+    install(TARGETS kestrum RUNTIME DESTINATION .)
+    set(texts README.md=README.txt LICENSE=LICENSE.txt)
+    set(crlf_files)
+    foreach(pair IN LISTS texts)
+        string(REPLACE "=" ";" pair "${pair}")
+        list(GET pair 0 from)
+        list(GET pair 1 to)
+        add_custom_command(OUTPUT ${to}
+            COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/${from} -DOUT=${to}
+                -P ${pkg_dir}/crlf.cmake
+            DEPENDS ${PROJECT_SOURCE_DIR}/${from} ${pkg_dir}/crlf.cmake VERBATIM)
+        list(APPEND crlf_files ${CMAKE_CURRENT_BINARY_DIR}/${to})
+    endforeach()
+    # The manual as plain text: no bold, underline or overstrike.
+    find_program(KESTRUM_GROFF groff REQUIRED)
+    add_custom_command(OUTPUT kestrum.txt
+        COMMAND ${KESTRUM_GROFF} -t -man -Tascii -P-cbou ${PROJECT_SOURCE_DIR}/man/kestrum.1
+            > kestrum.man.txt
+        COMMAND ${CMAKE_COMMAND} -DIN=kestrum.man.txt -DOUT=kestrum.txt -P ${pkg_dir}/crlf.cmake
+        DEPENDS ${PROJECT_SOURCE_DIR}/man/kestrum.1 ${pkg_dir}/crlf.cmake)
+    list(APPEND crlf_files ${CMAKE_CURRENT_BINARY_DIR}/kestrum.txt)
+    add_custom_target(kestrum_texts ALL DEPENDS ${crlf_files})
+    install(FILES ${crlf_files} DESTINATION .)
+    set(CPACK_GENERATOR ZIP)
+else()
+    # Debian wants the manual page, and its changelog, compressed without a
+    # name or time stamp, so that the package builds the same every time.
+    find_program(KESTRUM_GZIP gzip REQUIRED)
+    foreach(pair kestrum.1.gz=man/kestrum.1 changelog.gz=packaging/changelog)
+        string(REPLACE "=" ";" pair "${pair}")
+        list(GET pair 0 to)
+        list(GET pair 1 from)
+        add_custom_command(OUTPUT ${to}
+            COMMAND ${KESTRUM_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/${from} > ${to}
+            DEPENDS ${PROJECT_SOURCE_DIR}/${from})
+    endforeach()
+    add_custom_target(kestrum_docs ALL DEPENDS kestrum.1.gz changelog.gz)
+    install(TARGETS kestrum RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kestrum.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${pkg_dir}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    set(CPACK_GENERATOR DEB)
+endif()
+
+set(CPACK_PACKAGE_NAME kestrum)
+set(CPACK_PACKAGE_VENDOR "the kestrum developers")
+set(CPACK_PACKAGE_CONTACT "kestrum developers <maintainers@kestrum.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tell from its header whether a TGA image is small")
+set(CPACK_PACKAGE_DESCRIPTION
+    "kestrum reads the 18-byte header of a TGA image and answers through its
+exit status whether the image is at most 32x32 pixels at 24 bits per pixel
+or more. Nothing past the header is read, so a probe costs the same
+whatever the size of the file. Meant for scripts and asset pipelines.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+set(CPACK_RPM_PACKAGE_SUMMARY "Tell from its header whether a TGA image is small")
+set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+# The packager is the project, and the package holds its own files alone:
+# no /usr/lib/.build-id links to share with every other package.
+set(CPACK_RPM_SPEC_MORE_DEFINE
+    "%define packager ${CPACK_PACKAGE_CONTACT}\n%define _build_id_links none")
+set(CPACK_RPM_PACKAGE_GROUP "Applications/Multimedia")
+# These folders belong to the distribution, not to this package.
+list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
+    /usr/share/man /usr/share/man/man1 /usr/share/doc)
+
+include(CPack)
