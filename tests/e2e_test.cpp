@@ -247,11 +247,17 @@ protected:
                                      "\x0D\x00\x18\x0A",
                                      18)},
             {"secret.tga", as_string(tga_header(3, 3, 24))},
+            {"テクスチャ.tga", as_string(tga_header(9, 10, 24))},
+            {"Привет.tga", as_string(tga_header(11, 12, 24))},
+            {"café.tga", as_string(tga_header(13, 14, 24))},
+            {"sprites🎨/icon.tga", as_string(tga_header(15, 16, 24))},
+            {"adir/x.tga", as_string(tga_header(17, 18, 24))},
         };
+        mkdir((*dir / "adir").c_str(), 0755);
+        mkdir((*dir / "sprites🎨").c_str(), 0755);
         for (const auto &f : files)
             ASSERT_TRUE(write_file(*dir / f.name, f.content)) << f.name;
         chmod((*dir / "secret.tga").c_str(), 0);
-        mkdir((*dir / "adir").c_str(), 0755);
         mkfifo((*dir / "fifo").c_str(), 0644);
     }
     static void TearDownTestSuite()
@@ -270,7 +276,8 @@ struct Case {
     std::vector<std::string> args;
     int status;
     std::string out, err;
-    const char *posix_only = nullptr; // why a Windows build skips it
+    const char *posix_only = nullptr;   // why a Windows build skips it
+    const char *windows_only = nullptr; // why a POSIX build skips it
 };
 
 std::string open_failed(const std::string &p)
@@ -321,8 +328,20 @@ const Case CASES[] = {
      1,
      "line\nbreak \xFF\xFE.tga is small tgafile (6,7)\n",
      "",
-     "Windows file names hold neither a line feed nor bytes outside the code page"},
+     "Windows file names hold no line feed, and no bytes that are not UTF-8"},
     {"longer_than_path_max", {LONG_PATH}, 0, "", open_failed(LONG_PATH)},
+    // Any name the user can type, printed as the UTF-8 bytes it was given.
+    {"japanese", {"テクスチャ.tga"}, 1, "テクスチャ.tga is small tgafile (9,10)\n", ""},
+    {"cyrillic", {"Привет.tga"}, 1, "Привет.tga is small tgafile (11,12)\n", ""},
+    {"accented", {"café.tga"}, 1, "café.tga is small tgafile (13,14)\n", ""},
+    {"emoji_folder", {"sprites🎨/icon.tga"}, 1, "sprites🎨/icon.tga is small tgafile (15,16)\n", ""},
+    {"backslash_separator",
+     {"adir\\x.tga"},
+     1,
+     "adir\\x.tga is small tgafile (17,18)\n",
+     "",
+     nullptr,
+     "a backslash is part of a file name there, not a separator"},
     // Odd files.
     {"binary_mode", {"crlf.tga"}, 1, "crlf.tga is small tgafile (26,13)\n", ""},
     {"dev_zero",
@@ -349,6 +368,8 @@ TEST_P(Outcomes, StatusAndBothStreams)
     const Case &c = GetParam();
     if (c.posix_only != nullptr)
         SKIP_ON_WINDOWS(c.posix_only);
+    if (c.windows_only != nullptr && !target_is_windows())
+        GTEST_SKIP() << "run only against a Windows build: " << c.windows_only;
     expect_run(run({c.args}), c.status, c.out, c.err);
 }
 
@@ -408,17 +429,28 @@ TEST_P(HeaderInPieces, IsGatheredWhole)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HeaderInPieces,
-    testing::Values(PiecesCase{"three_writes",
-                               {6, 6, 6},
-                               1,
-                               "pieces-three_writes is small tgafile (32,32)\n",
-                               ""},
-                    PiecesCase{"closed_after_ten", {10}, 0, "", read_failed("pieces-closed_after_ten")}),
+    testing::Values(
+        PiecesCase{
+            "three_writes", {6, 6, 6}, 1, "pieces-three_writes is small tgafile (32,32)\n", ""},
+        PiecesCase{"closed_after_ten", {10}, 0, "", read_failed("pieces-closed_after_ten")}),
     [](const testing::TestParamInfo<PiecesCase> &i) { return i.param.name; });
+
+TEST_F(E2e, DriveLetterPath)
+{
+    if (!target_is_windows())
+        GTEST_SKIP() << "run only against a Windows build: there are no drive letters here";
+    // wine maps drive Z: to the root of the file system.
+    std::string path = "Z:" + (*dir / "café.tga");
+    for (char &ch : path)
+        if (ch == '/')
+            ch = '\\';
+    expect_run(run({{path}}), 1, path + " is small tgafile (13,14)\n", "");
+}
 
 TEST_F(E2e, UsageNamesTheToolWhateverItsName)
 {
-    SKIP_ON_WINDOWS("the runner, not the test, sets the program name there");
+    if (!env_or_empty("KESTRUM_RUNNER").empty())
+        GTEST_SKIP() << "under KESTRUM_RUNNER the runner, not the test, sets the program name";
     Launch l;
     l.argv0 = "/usr/local/bin/renamed-probe";
     expect_run(run(l), 2, "", USAGE);
