@@ -4,6 +4,7 @@
 
 #include "tga/tga_header.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -48,9 +49,10 @@ inline bool copy_executable(const std::string &from, const std::string &to)
     if (in == nullptr)
         return false;
     std::string content;
-    char buf[65536];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;)
-        content.append(buf, n);
+    std::array<char, 65536> buf{};
+    std::size_t n = 0;
+    while ((n = std::fread(buf.data(), 1, buf.size(), in)) > 0)
+        content.append(buf.data(), n);
     std::fclose(in);
     return write_file(to, content) && chmod(to.c_str(), 0755) == 0;
 }
