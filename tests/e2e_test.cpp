@@ -43,6 +43,14 @@ bool target_is_windows()
     return bin.size() >= 4 && bin.compare(bin.size() - 4, 4, ".exe") == 0;
 }
 
+// qemu-user gives the program the argv[0] named in QEMU_ARGV0; other
+// runners give it their own idea of the program name.
+bool runner_is_qemu()
+{
+    const std::string runner = env_or_empty("KESTRUM_RUNNER");
+    return runner.find("qemu-", runner.rfind('/') + 1) != std::string::npos;
+}
+
 #define SKIP_ON_WINDOWS(why)                                                                       \
     do {                                                                                           \
         if (target_is_windows())                                                                   \
@@ -140,6 +148,7 @@ Result run_kestrum(const std::string &cwd, const Launch &l)
     const std::string exe = words[0];
     std::string argv0 = l.argv0 != nullptr ? l.argv0 : exe;
     argv[0] = argv0.data();
+    const bool qemu_argv0 = l.argv0 != nullptr && runner_is_qemu();
 
     int outp[2];
     int errp[2];
@@ -154,6 +163,8 @@ Result run_kestrum(const std::string &cwd, const Launch &l)
         signal(SIGPIPE, SIG_DFL);
         if (chdir(cwd.c_str()) != 0)
             _exit(125);
+        if (qemu_argv0)
+            setenv("QEMU_ARGV0", l.argv0, 1);
         if (l.unprivileged)
             drop_to_nobody(bin);
         attach(l.out, outp[1], 1);
@@ -449,7 +460,7 @@ TEST_F(E2e, DriveLetterPath)
 
 TEST_F(E2e, UsageNamesTheToolWhateverItsName)
 {
-    if (!env_or_empty("KESTRUM_RUNNER").empty())
+    if (!env_or_empty("KESTRUM_RUNNER").empty() && !runner_is_qemu())
         GTEST_SKIP() << "under KESTRUM_RUNNER the runner, not the test, sets the program name";
     Launch l;
     l.argv0 = "/usr/local/bin/renamed-probe";
