@@ -5,42 +5,36 @@ set(pkg_dir ${PROJECT_SOURCE_DIR}/packaging)
 
 if(WIN32)
     # The zip: kestrum.exe beside its texts, all with CR LF line ends.
-    install(TARGETS kestrum RUNTIME DESTINATION .)
-    set(texts README.md=README.txt LICENSE=LICENSE.txt)
-    set(crlf_files)
-    foreach(pair IN LISTS texts)
-        string(REPLACE "=" ";" pair "${pair}")
-        list(GET pair 0 from)
-        list(GET pair 1 to)
+    function(kestrum_crlf_copy from to)
         add_custom_command(OUTPUT ${to}
-            COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/${from} -DOUT=${to}
-                -P ${pkg_dir}/crlf.cmake
-            DEPENDS ${PROJECT_SOURCE_DIR}/${from} ${pkg_dir}/crlf.cmake VERBATIM)
-        list(APPEND crlf_files ${CMAKE_CURRENT_BINARY_DIR}/${to})
-    endforeach()
+            COMMAND ${CMAKE_COMMAND} -DIN=${from} -DOUT=${to} -P ${pkg_dir}/crlf.cmake
+            DEPENDS ${from} ${pkg_dir}/crlf.cmake)
+    endfunction()
+    kestrum_crlf_copy(${PROJECT_SOURCE_DIR}/README.md README.txt)
+    kestrum_crlf_copy(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
     # The manual as plain text: no bold, underline or overstrike.
     find_program(KESTRUM_GROFF groff REQUIRED)
-    add_custom_command(OUTPUT kestrum.txt
+    add_custom_command(OUTPUT kestrum.man.txt
         COMMAND ${KESTRUM_GROFF} -t -man -Tascii -P-cbou ${PROJECT_SOURCE_DIR}/man/kestrum.1
             > kestrum.man.txt
-        COMMAND ${CMAKE_COMMAND} -DIN=kestrum.man.txt -DOUT=kestrum.txt -P ${pkg_dir}/crlf.cmake
-        DEPENDS ${PROJECT_SOURCE_DIR}/man/kestrum.1 ${pkg_dir}/crlf.cmake)
-    list(APPEND crlf_files ${CMAKE_CURRENT_BINARY_DIR}/kestrum.txt)
-    add_custom_target(kestrum_texts ALL DEPENDS ${crlf_files})
-    install(FILES ${crlf_files} DESTINATION .)
+        DEPENDS ${PROJECT_SOURCE_DIR}/man/kestrum.1)
+    kestrum_crlf_copy(${CMAKE_CURRENT_BINARY_DIR}/kestrum.man.txt kestrum.txt)
+    set(texts README.txt LICENSE.txt kestrum.txt)
+    list(TRANSFORM texts PREPEND ${CMAKE_CURRENT_BINARY_DIR}/)
+    add_custom_target(kestrum_texts ALL DEPENDS ${texts})
+    install(TARGETS kestrum RUNTIME DESTINATION .)
+    install(FILES ${texts} DESTINATION .)
     set(CPACK_GENERATOR ZIP)
 else()
     # Debian wants the manual page, and its changelog, compressed without a
     # name or time stamp, so that the package builds the same every time.
     find_program(KESTRUM_GZIP gzip REQUIRED)
-    foreach(pair kestrum.1.gz=man/kestrum.1 changelog.gz=packaging/changelog)
-        string(REPLACE "=" ";" pair "${pair}")
-        list(GET pair 0 to)
-        list(GET pair 1 from)
-        add_custom_command(OUTPUT ${to}
-            COMMAND ${KESTRUM_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/${from} > ${to}
-            DEPENDS ${PROJECT_SOURCE_DIR}/${from})
-    endforeach()
+    add_custom_command(OUTPUT kestrum.1.gz
+        COMMAND ${KESTRUM_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/man/kestrum.1 > kestrum.1.gz
+        DEPENDS ${PROJECT_SOURCE_DIR}/man/kestrum.1)
+    add_custom_command(OUTPUT changelog.gz
+        COMMAND ${KESTRUM_GZIP} -9n -c ${pkg_dir}/changelog > changelog.gz
+        DEPENDS ${pkg_dir}/changelog)
     add_custom_target(kestrum_docs ALL DEPENDS kestrum.1.gz changelog.gz)
     install(TARGETS kestrum RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kestrum.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
