@@ -48,7 +48,8 @@ bool target_is_windows()
 bool runner_is_qemu()
 {
     const std::string runner = env_or_empty("KESTRUM_RUNNER");
-    return runner.find("qemu-", runner.rfind('/') + 1) != std::string::npos;
+    const std::size_t name = runner.rfind('/') + 1; // 0 when there is no folder
+    return runner.compare(name, 5, "qemu-") == 0;
 }
 
 #define SKIP_ON_WINDOWS(why)                                                                       \
