@@ -1,29 +1,19 @@
 // The tool as scripts see it: a child process, its exit status and the
-// exact bytes on its two streams.
-//
-// KESTRUM_BIN names the binary under test. KESTRUM_RUNNER, when set, is a
-// program that runs it (wine for kestrum.exe); a binary ending in ".exe" is
-// taken for a Windows build, whose lines may end in CR LF and which skips
-// the cases that only mean something on POSIX.
+// exact bytes on its two streams. Which binary runs, and how, is up to
+// child.h: by default the kestrum of this build.
+#include "child.h"
 #include "fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
+#include <chrono>
 #include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <grp.h>
-#include <poll.h>
 #include <sys/stat.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -31,195 +21,11 @@ namespace {
 const std::string USAGE = "KESTRUM: usage kestrum filename\n"
                           "Returns 1 if small (32x32 or less), else returns 0\n";
 
-std::string env_or_empty(const char *name)
-{
-    const char *v = std::getenv(name);
-    return v != nullptr ? v : "";
-}
-
-bool target_is_windows()
-{
-    const std::string bin = env_or_empty("KESTRUM_BIN");
-    return bin.size() >= 4 && bin.compare(bin.size() - 4, 4, ".exe") == 0;
-}
-
-// qemu-user gives the program the argv[0] named in QEMU_ARGV0; other
-// runners give it their own idea of the program name.
-bool runner_is_qemu()
-{
-    const std::string runner = env_or_empty("KESTRUM_RUNNER");
-    const std::size_t name = runner.rfind('/') + 1; // 0 when there is no folder
-    return runner.compare(name, 5, "qemu-") == 0;
-}
-
 #define SKIP_ON_WINDOWS(why)                                                                       \
     do {                                                                                           \
         if (target_is_windows())                                                                   \
             GTEST_SKIP() << "not run against a Windows build: " << (why);                          \
     } while (0)
-
-// Where a child's standard output or error goes.
-enum class Sink { Capture, DevFull, Closed, NoReader };
-
-struct Launch {
-    std::vector<std::string> args; // after the program name
-    Sink out = Sink::Capture;
-    Sink err = Sink::Capture;
-    const char *argv0 = nullptr; // default: the binary's path
-    bool unprivileged = false;   // run as nobody when we are root
-    std::string bin{};           // default: KESTRUM_BIN
-};
-
-struct Result {
-    int status = -1; // exit status, when it exited
-    int signal = 0;  // the signal that killed it, if one did
-    bool timed_out = false;
-    std::string out, err;
-};
-
-double now_seconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
-// Exit statuses of a child that never got as far as the tool.
-constexpr int CANNOT_DROP_ROOT = 126;
-constexpr int CANNOT_REACH_BINARY = 124;
-
-void drop_to_nobody(const std::string &exe)
-{
-    if (geteuid() != 0)
-        return;
-    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
-        _exit(CANNOT_DROP_ROOT);
-    if (access(exe.c_str(), X_OK) != 0)
-        _exit(CANNOT_REACH_BINARY);
-}
-
-void attach(Sink sink, int pipe_write_end, int target_fd)
-{
-    switch (sink) {
-    case Sink::Capture:
-    case Sink::NoReader:
-        dup2(pipe_write_end, target_fd);
-        break;
-    case Sink::DevFull: {
-        const int fd = open("/dev/full", O_WRONLY);
-        dup2(fd, target_fd);
-        break;
-    }
-    case Sink::Closed:
-        close(target_fd);
-        break;
-    }
-}
-
-// Pipes for a sink: both ends for Capture, only the write end for NoReader
-// (its reader is gone before the child starts), none otherwise.
-void open_pipe(Sink sink, int p[2])
-{
-    p[0] = p[1] = -1;
-    if (sink != Sink::Capture && sink != Sink::NoReader)
-        return;
-    if (pipe2(p, O_CLOEXEC) != 0)
-        return;
-    if (sink == Sink::NoReader) {
-        close(p[0]);
-        p[0] = -1;
-    }
-}
-
-Result run_kestrum(const std::string &cwd, const Launch &l)
-{
-    const std::string bin = l.bin.empty() ? env_or_empty("KESTRUM_BIN") : l.bin;
-    const std::string runner = env_or_empty("KESTRUM_RUNNER");
-
-    std::vector<std::string> words;
-    if (!runner.empty())
-        words.push_back(runner);
-    words.push_back(bin);
-    words.insert(words.end(), l.args.begin(), l.args.end());
-    std::vector<char *> argv;
-    argv.reserve(words.size() + 1);
-    for (std::string &w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    const std::string exe = words[0];
-    std::string argv0 = l.argv0 != nullptr ? l.argv0 : exe;
-    argv[0] = argv0.data();
-    const bool qemu_argv0 = l.argv0 != nullptr && runner_is_qemu();
-
-    int outp[2];
-    int errp[2];
-    open_pipe(l.out, outp);
-    open_pipe(l.err, errp);
-
-    Result run;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // The verdict must not rest on a SIGPIPE disposition inherited
-        // from whoever runs the tests.
-        signal(SIGPIPE, SIG_DFL);
-        if (chdir(cwd.c_str()) != 0)
-            _exit(125);
-        if (qemu_argv0)
-            setenv("QEMU_ARGV0", l.argv0, 1);
-        if (l.unprivileged)
-            drop_to_nobody(bin);
-        attach(l.out, outp[1], 1);
-        attach(l.err, errp[1], 2);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
-    }
-    for (int fd : {outp[1], errp[1]})
-        if (fd >= 0)
-            close(fd);
-
-    const double deadline = now_seconds() + 30;
-    pollfd fds[2] = {{outp[0], POLLIN, 0}, {errp[0], POLLIN, 0}};
-    std::string *into[2] = {&run.out, &run.err};
-    while ((fds[0].fd >= 0 || fds[1].fd >= 0) && now_seconds() < deadline) {
-        if (poll(fds, 2, 100) < 0 && errno != EINTR)
-            break;
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0)
-                continue;
-            char buf[4096];
-            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
-            if (n > 0) {
-                into[i]->append(buf, static_cast<std::size_t>(n));
-            } else {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-            }
-        }
-    }
-    int wstatus = 0;
-    while (waitpid(pid, &wstatus, WNOHANG) == 0) {
-        if (now_seconds() >= deadline) {
-            run.timed_out = true;
-            kill(pid, SIGKILL);
-            waitpid(pid, &wstatus, 0);
-            break;
-        }
-        usleep(1000);
-    }
-    for (pollfd &p : fds)
-        if (p.fd >= 0)
-            close(p.fd);
-    if (WIFEXITED(wstatus))
-        run.status = WEXITSTATUS(wstatus);
-    if (WIFSIGNALED(wstatus))
-        run.signal = WTERMSIG(wstatus);
-
-    if (target_is_windows())
-        for (std::string *s : into)
-            for (std::size_t at = s->find("\r\n"); at != std::string::npos; at = s->find("\r\n"))
-                s->erase(at, 1);
-    return run;
-}
 
 void expect_run(const Result &r, int status, const std::string &out, const std::string &err)
 {
@@ -228,6 +34,12 @@ void expect_run(const Result &r, int status, const std::string &out, const std::
     EXPECT_EQ(r.status, status);
     EXPECT_EQ(r.out, out);
     EXPECT_EQ(r.err, err);
+}
+
+// Test names say which case failed; the bytes of the record would not.
+template <typename T> std::string case_name(const testing::TestParamInfo<T> &i)
+{
+    return i.param.name;
 }
 
 // Every file the cases name, made once in a directory the children run in.
@@ -277,7 +89,7 @@ protected:
         delete dir;
         dir = nullptr;
     }
-    static Result run(const Launch &l) { return run_kestrum(dir->path(), l); }
+    static Result run(const Launch &l) { return run_child(dir->path(), l); }
 
     static TempDir *dir;
 };
@@ -367,7 +179,6 @@ const Case CASES[] = {
     {"usage_opens_nothing", {"fifo", "small.tga"}, 2, "", USAGE, "there are no FIFOs"},
 };
 
-// Test names say which case failed; the bytes of the record would not.
 void PrintTo(const Case &c, std::ostream *os)
 {
     *os << c.name;
@@ -385,8 +196,7 @@ TEST_P(Outcomes, StatusAndBothStreams)
     expect_run(run({c.args}), c.status, c.out, c.err);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Outcomes, testing::ValuesIn(CASES),
-                         [](const testing::TestParamInfo<Case> &i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, Outcomes, testing::ValuesIn(CASES), case_name<Case>);
 
 TEST_F(E2e, DirectoryIsUnreadable)
 {
@@ -418,24 +228,9 @@ TEST_P(HeaderInPieces, IsGatheredWhole)
     const PiecesCase &c = GetParam();
     const std::string fifo = std::string("pieces-") + c.name;
     ASSERT_EQ(mkfifo((*dir / fifo).c_str(), 0644), 0);
-    const std::string header = as_string(tga_header(32, 32, 24));
-    const pid_t writer = fork();
-    if (writer == 0) {
-        // Blocks until the tool opens the other end.
-        const int fd = open((*dir / fifo).c_str(), O_WRONLY);
-        std::size_t at = 0;
-        for (const std::size_t n : c.pieces) {
-            if (fd < 0 || write(fd, header.data() + at, n) != static_cast<ssize_t>(n))
-                _exit(1);
-            at += n;
-            usleep(50000);
-        }
-        _exit(0);
-    }
-    ASSERT_GT(writer, 0);
+    const FifoWriter writer(*dir / fifo, as_string(tga_header(32, 32, 24)), c.pieces);
+    ASSERT_TRUE(writer.ok());
     const Result r = run({{fifo}});
-    kill(writer, SIGKILL); // in case the tool never opened the FIFO
-    waitpid(writer, nullptr, 0);
     expect_run(r, c.status, c.out, c.err);
 }
 
@@ -445,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
         PiecesCase{
             "three_writes", {6, 6, 6}, 1, "pieces-three_writes is small tgafile (32,32)\n", ""},
         PiecesCase{"closed_after_ten", {10}, 0, "", read_failed("pieces-closed_after_ten")}),
-    [](const testing::TestParamInfo<PiecesCase> &i) { return i.param.name; });
+    case_name<PiecesCase>);
 
 TEST_F(E2e, DriveLetterPath)
 {
@@ -461,7 +256,7 @@ TEST_F(E2e, DriveLetterPath)
 
 TEST_F(E2e, UsageNamesTheToolWhateverItsName)
 {
-    if (!env_or_empty("KESTRUM_RUNNER").empty() && !runner_is_qemu())
+    if (!kestrum_runner().empty() && !runner_is_qemu())
         GTEST_SKIP() << "under KESTRUM_RUNNER the runner, not the test, sets the program name";
     Launch l;
     l.argv0 = "/usr/local/bin/renamed-probe";
@@ -475,9 +270,10 @@ TEST_F(E2e, SparseFileCostsOnlyItsHeader)
     if (truncate(path.c_str(), 64LL << 30) != 0)
         GTEST_SKIP() << "this file system cannot hold a 64 GiB sparse file: "
                      << std::strerror(errno);
-    const double start = now_seconds();
+    const auto start = std::chrono::steady_clock::now();
     expect_run(run({{"sparse.tga"}}), 1, "sparse.tga is small tgafile (16,16)\n", "");
-    EXPECT_LT(now_seconds() - start, 10.0) << "reading past the header?";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10))
+        << "reading past the header?";
     remove(path.c_str());
 }
 
@@ -488,7 +284,7 @@ TEST_F(E2e, UnreadableFileFailsToOpen)
     // 0700 home, say), so it runs a copy from the world-readable test folder.
     Launch control;
     control.bin = *dir / "kestrum-copy";
-    ASSERT_TRUE(copy_executable(env_or_empty("KESTRUM_BIN"), control.bin));
+    ASSERT_TRUE(copy_executable(kestrum_bin(), control.bin));
     control.args = {"small.tga"};
     control.unprivileged = true;
     const Result c = run(control);
@@ -531,6 +327,8 @@ const char *posix_only(Sink sink)
         // server connection, so the program would write into wine.
         return "under wine a closed stream becomes wine's own server socket";
     case Sink::Capture:
+    case Sink::File:
+    case Sink::Terminal:
         break;
     }
     return nullptr;
@@ -563,6 +361,6 @@ INSTANTIATE_TEST_SUITE_P(
                     StreamCase{"small_no_reader", Sink::NoReader, {"small.tga"}, 1},
                     StreamCase{"large_no_reader", Sink::NoReader, {"large.tga"}, 0},
                     StreamCase{"usage_no_reader", Sink::NoReader, {}, 2}),
-    [](const testing::TestParamInfo<StreamCase> &i) { return i.param.name; });
+    case_name<StreamCase>);
 
 } // namespace

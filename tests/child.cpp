@@ -1,0 +1,333 @@
+#include "child.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+std::string env_or_empty(const char *name)
+{
+    const char *v = std::getenv(name);
+    return v != nullptr ? v : "";
+}
+
+double now_seconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+void drop_to_nobody(const std::string &exe)
+{
+    if (geteuid() != 0)
+        return;
+    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+        _exit(CANNOT_DROP_ROOT);
+    if (access(exe.c_str(), X_OK) != 0)
+        _exit(CANNOT_REACH_BINARY);
+}
+
+// The parent's side of one sink: the descriptor it reads, if any, and the
+// one the child gets as its stream.
+struct Channel {
+    int read_fd = -1;
+    int child_fd = -1;
+    std::string file; // for Sink::File
+};
+
+Channel open_channel(Sink sink, const std::string &cwd)
+{
+    Channel c;
+    int p[2];
+    switch (sink) {
+    case Sink::Capture:
+    case Sink::NoReader:
+        if (pipe2(p, O_CLOEXEC) != 0)
+            break;
+        c.read_fd = p[0];
+        c.child_fd = p[1];
+        if (sink == Sink::NoReader) { // the reader is gone before the child starts
+            close(p[0]);
+            c.read_fd = -1;
+        }
+        break;
+    case Sink::File: {
+        std::string name = cwd + "/.stream-XXXXXX";
+        c.child_fd = mkostemp(name.data(), O_CLOEXEC);
+        c.file = name;
+        break;
+    }
+    case Sink::DevFull:
+        c.child_fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+        break;
+    case Sink::Terminal: // one terminal for all the streams, opened below
+    case Sink::Closed:
+        break;
+    }
+    return c;
+}
+
+// A pseudo-terminal wide enough that no line wraps; returns the master.
+int open_terminal(std::string &slave_name)
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        return -1;
+    slave_name = ptsname(master);
+    winsize ws{};
+    ws.ws_row = 24;
+    ws.ws_col = 500;
+    ioctl(master, TIOCSWINSZ, &ws);
+    return master;
+}
+
+// In the child: the terminal becomes the controlling terminal and its
+// standard input, as at a console, and stands for every Terminal stream.
+void attach_terminal(const std::string &slave_name, Sink out, Sink err)
+{
+    setsid();
+    const int fd = open(slave_name.c_str(), O_RDWR);
+    if (fd < 0)
+        _exit(125);
+    ioctl(fd, TIOCSCTTY, 0);
+    dup2(fd, 0);
+    if (out == Sink::Terminal)
+        dup2(fd, 1);
+    if (err == Sink::Terminal)
+        dup2(fd, 2);
+    if (fd > 2)
+        close(fd);
+}
+
+void attach(Sink sink, const Channel &c, int target_fd)
+{
+    if (sink == Sink::Closed)
+        close(target_fd);
+    else if (c.child_fd >= 0)
+        dup2(c.child_fd, target_fd);
+}
+
+std::string read_and_remove(const std::string &path)
+{
+    std::string content;
+    if (std::FILE *f = std::fopen(path.c_str(), "rb")) {
+        char buf[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            content.append(buf, n);
+        std::fclose(f);
+    }
+    std::remove(path.c_str());
+    return content;
+}
+
+void fold_crlf(std::string &s)
+{
+    for (std::size_t at = s.find("\r\n"); at != std::string::npos; at = s.find("\r\n", at))
+        s.erase(at, 1);
+}
+
+// What a person sees of the bytes sent to a terminal: wine's console draws
+// its text with cursor movements (a blank as "move one right"), and every
+// terminal line ends in CR LF.
+std::string screen_text(const std::string &raw)
+{
+    std::string text;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const char ch = raw[i];
+        if (ch == '\r')
+            continue;
+        if (ch != '\x1b' || i + 1 >= raw.size()) {
+            text += ch;
+            continue;
+        }
+        const char kind = raw[++i];
+        if (kind == '[') { // CSI: parameters, then one final byte
+            std::size_t end = i + 1;
+            while (end < raw.size() && (raw[end] < 0x40 || raw[end] > 0x7E))
+                ++end;
+            if (end < raw.size() && raw[end] == 'C') {
+                const std::string n = raw.substr(i + 1, end - i - 1);
+                text.append(n.empty() ? 1 : std::strtoul(n.c_str(), nullptr, 10), ' ');
+            }
+            i = end;
+        } else if (kind == ']') { // OSC: up to BEL or ESC backslash
+            while (i + 1 < raw.size() && raw[i + 1] != '\a' && raw[i + 1] != '\x1b')
+                ++i;
+            i += raw[i + 1] == '\x1b' ? 2 : 1;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+std::string kestrum_bin()
+{
+    const std::string bin = env_or_empty("KESTRUM_BIN");
+    return bin.empty() ? KESTRUM_DEFAULT_BIN : bin;
+}
+
+std::string kestrum_runner()
+{
+    return env_or_empty("KESTRUM_RUNNER");
+}
+
+bool target_is_windows()
+{
+    const std::string bin = kestrum_bin();
+    return bin.size() >= 4 && bin.compare(bin.size() - 4, 4, ".exe") == 0;
+}
+
+// qemu-user gives the program the argv[0] named in QEMU_ARGV0; other
+// runners give it their own idea of the program name.
+bool runner_is_qemu()
+{
+    const std::string runner = kestrum_runner();
+    const std::size_t name = runner.rfind('/') + 1; // 0 when there is no folder
+    return runner.compare(name, 5, "qemu-") == 0;
+}
+
+Result run_child(const std::string &cwd, const Launch &l)
+{
+    const std::string bin = l.bin.empty() ? kestrum_bin() : l.bin;
+    const std::string runner = kestrum_runner();
+
+    std::vector<std::string> words;
+    if (!runner.empty())
+        words.push_back(runner);
+    words.push_back(bin);
+    words.insert(words.end(), l.args.begin(), l.args.end());
+    std::vector<char *> argv;
+    argv.reserve(words.size() + 1);
+    for (std::string &w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const std::string exe = words[0];
+    std::string argv0 = l.argv0 != nullptr ? l.argv0 : exe;
+    argv[0] = argv0.data();
+    const bool qemu_argv0 = l.argv0 != nullptr && runner_is_qemu();
+
+    const Channel out = open_channel(l.out, cwd);
+    const Channel err = open_channel(l.err, cwd);
+    std::string slave_name;
+    const int terminal =
+        l.out == Sink::Terminal || l.err == Sink::Terminal ? open_terminal(slave_name) : -1;
+
+    Result run;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The verdict must not rest on a SIGPIPE disposition inherited
+        // from whoever runs the tests.
+        signal(SIGPIPE, SIG_DFL);
+        if (chdir(cwd.c_str()) != 0)
+            _exit(125);
+        if (qemu_argv0)
+            setenv("QEMU_ARGV0", l.argv0, 1);
+        if (l.unprivileged)
+            drop_to_nobody(bin);
+        if (terminal >= 0)
+            attach_terminal(slave_name, l.out, l.err);
+        attach(l.out, out, 1);
+        attach(l.err, err, 2);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    for (int fd : {out.child_fd, err.child_fd})
+        if (fd >= 0)
+            close(fd);
+
+    // Read every stream to its end. A terminal has no end of its own while
+    // something still holds it, so it is read until a moment after exit.
+    std::string raw_terminal;
+    pollfd fds[3] = {{out.read_fd, POLLIN, 0}, {err.read_fd, POLLIN, 0}, {terminal, POLLIN, 0}};
+    std::string *into[3] = {&run.out, &run.err, &raw_terminal};
+    const double deadline = now_seconds() + 30;
+    double exited_at = 0;
+    int wstatus = 0;
+    for (;;) {
+        const double now = now_seconds();
+        if (exited_at == 0 && waitpid(pid, &wstatus, WNOHANG) == pid)
+            exited_at = now;
+        const bool open = fds[0].fd >= 0 || fds[1].fd >= 0 || fds[2].fd >= 0;
+        if ((exited_at != 0 && (!open || now > exited_at + 2)) || now > deadline)
+            break;
+        if (poll(fds, 3, 20) < 0 && errno != EINTR)
+            break;
+        for (int i = 0; i < 3; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            char buf[4096];
+            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n > 0) {
+                into[i]->append(buf, static_cast<std::size_t>(n));
+            } else { // the end, or EIO once no one holds the terminal
+                close(fds[i].fd);
+                fds[i].fd = -1;
+            }
+        }
+    }
+    if (exited_at == 0) {
+        run.timed_out = true;
+        kill(pid, SIGKILL);
+        waitpid(pid, &wstatus, 0);
+    }
+    for (pollfd &p : fds)
+        if (p.fd >= 0)
+            close(p.fd);
+    if (WIFEXITED(wstatus))
+        run.status = WEXITSTATUS(wstatus);
+    if (WIFSIGNALED(wstatus))
+        run.signal = WTERMSIG(wstatus);
+
+    if (!out.file.empty())
+        run.out = read_and_remove(out.file);
+    if (!err.file.empty())
+        run.err = read_and_remove(err.file);
+    if (target_is_windows()) {
+        fold_crlf(run.out);
+        fold_crlf(run.err);
+    }
+    run.terminal = screen_text(raw_terminal);
+    return run;
+}
+
+FifoWriter::FifoWriter(const std::string &path, const std::string &data,
+                       const std::vector<std::size_t> &pieces)
+    : pid_(fork())
+{
+    if (pid_ != 0)
+        return;
+    // Blocks until the reader opens the other end.
+    const int fd = open(path.c_str(), O_WRONLY);
+    std::size_t at = 0;
+    for (const std::size_t n : pieces) {
+        if (fd < 0 || write(fd, data.data() + at, n) != static_cast<ssize_t>(n))
+            _exit(1);
+        at += n;
+        usleep(50000);
+    }
+    _exit(0);
+}
+
+FifoWriter::~FifoWriter()
+{
+    if (pid_ <= 0)
+        return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+}

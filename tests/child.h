@@ -1,0 +1,75 @@
+// Running the tool as a child process, as a script or a person would, and
+// collecting what it leaves behind: its status and the bytes of its streams.
+//
+// The binary under test is the kestrum of this build, unless KESTRUM_BIN
+// names another; KESTRUM_RUNNER, when set, is a program that runs it (wine
+// for kestrum.exe, qemu-user for a cross build). A binary ending in ".exe"
+// is taken for a Windows build.
+#ifndef KESTRUM_TESTS_CHILD_H
+#define KESTRUM_TESTS_CHILD_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+std::string kestrum_bin();
+std::string kestrum_runner();
+bool target_is_windows();
+bool runner_is_qemu();
+
+// Where a child's standard output or error goes.
+enum class Sink {
+    Capture,  // a pipe that the test reads
+    Terminal, // a pseudo-terminal, which wine turns into a Windows console
+    File,     // a regular file in the child's folder, read back afterwards
+    DevFull,  // every write fails with ENOSPC
+    Closed,   // no descriptor at all
+    NoReader, // a pipe whose reader has gone: SIGPIPE, EPIPE
+};
+
+struct Launch {
+    std::vector<std::string> args; // after the program name
+    Sink out = Sink::Capture;
+    Sink err = Sink::Capture;
+    const char *argv0 = nullptr; // default: the binary's path
+    bool unprivileged = false;   // run as nobody when we are root
+    std::string bin{};           // default: kestrum_bin()
+};
+
+struct Result {
+    int status = -1; // exit status, when it exited
+    int signal = 0;  // the signal that killed it, if one did
+    bool timed_out = false;
+    // What reached each stream's sink (Capture or File), with a Windows
+    // build's CR LF folded to LF; what a terminal showed, as text.
+    std::string out, err, terminal;
+};
+
+// Exit statuses of a child that never got as far as the tool.
+constexpr int CANNOT_DROP_ROOT = 126;
+constexpr int CANNOT_REACH_BINARY = 124;
+
+// Runs the tool in folder cwd and waits for it, at most 30 seconds.
+Result run_child(const std::string &cwd, const Launch &l);
+
+// A writer that feeds data into the FIFO at path in pieces of the given
+// sizes, with a pause after each, once a reader opens the other end.
+class FifoWriter {
+public:
+    FifoWriter(const std::string &path, const std::string &data,
+               const std::vector<std::size_t> &pieces);
+    ~FifoWriter(); // stops the writer if the reader never came
+    FifoWriter(const FifoWriter &) = delete;
+    FifoWriter &operator=(const FifoWriter &) = delete;
+    FifoWriter(FifoWriter &&) = delete;
+    FifoWriter &operator=(FifoWriter &&) = delete;
+
+    bool ok() const { return pid_ > 0; }
+
+private:
+    pid_t pid_;
+};
+
+#endif
