@@ -1,6 +1,8 @@
-// libFuzzer target: arbitrary bytes as the content of the probed file, run
+// Fuzz target: arbitrary bytes as the content of the probed file, run
 // through the same code as the tool, with the verdict checked against the
-// header bytes themselves rather than only for surviving.
+// header bytes themselves rather than only for surviving. libFuzzer drives
+// it in the fuzz build; replay.cpp runs the seeds through it in every test
+// build, on every platform.
 #include "app/probe.h"
 
 #include <cstdint>
@@ -9,35 +11,55 @@
 #include <cstring>
 #include <string>
 
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
 #include <unistd.h>
+#endif
 
 namespace {
 
-std::string file_path;
+// The probed file and the two files that stand for its streams, one set
+// per process, so that parallel fuzzing jobs keep apart.
+std::string file_path, out_path, err_path;
 
-// What a run wrote to one stream.
-struct Capture {
-    char *data = nullptr;
-    std::size_t size = 0;
-    std::FILE *stream = open_memstream(&data, &size);
+void fail(const char *what)
+{
+    std::fprintf(stderr, "probe_fuzz: %s\n", what);
+    std::abort();
+}
 
-    Capture() = default;
-    Capture(const Capture &) = delete;
-    Capture &operator=(const Capture &) = delete;
-    Capture(Capture &&) = delete;
-    Capture &operator=(Capture &&) = delete;
+std::string scratch_folder()
+{
+#ifdef _WIN32
+    const char *v = std::getenv("TEMP");
+    return v != nullptr && *v != '\0' ? v : ".";
+#else
+    const char *v = std::getenv("TMPDIR");
+    return v != nullptr && *v != '\0' ? v : "/tmp";
+#endif
+}
 
-    std::string text() const
-    {
-        std::fflush(stream);
-        return std::string(data, size);
-    }
-    ~Capture()
-    {
-        std::fclose(stream);
-        std::free(data); // NOLINT(cppcoreguidelines-no-malloc): open_memstream allocates it
-    }
-};
+void remove_files()
+{
+    for (const std::string *p : {&file_path, &out_path, &err_path})
+        std::remove(p->c_str());
+}
+
+// What the run wrote to one stream, read back from its file.
+std::string contents(std::FILE *stream)
+{
+    std::string text;
+    std::fflush(stream);
+    std::rewind(stream);
+    char buf[512];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, stream)) > 0)
+        text.append(buf, n);
+    std::fclose(stream);
+    return text;
+}
 
 void check(bool ok, const char *what, const std::string &out, const std::string &err)
 {
@@ -57,13 +79,10 @@ bool ends_with(const std::string &s, const std::string &tail)
 
 extern "C" int LLVMFuzzerInitialize(int * /*argc*/, char *** /*argv*/)
 {
-    char name[] = "/tmp/kestrum-fuzz-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0)
-        std::abort();
-    close(fd);
-    file_path = name;
-    std::atexit([] { unlink(file_path.c_str()); });
+    file_path = scratch_folder() + "/kestrum-fuzz-" + std::to_string(getpid()) + ".tga";
+    out_path = file_path + ".out";
+    err_path = file_path + ".err";
+    std::atexit(remove_files);
     return 0;
 }
 
@@ -71,14 +90,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     std::FILE *f = std::fopen(file_path.c_str(), "wb");
     if (f == nullptr || std::fwrite(data, 1, size, f) != size || std::fclose(f) != 0)
-        std::abort();
+        fail("cannot write the probed file");
+    // Binary, so that the bytes compared are the bytes written.
+    std::FILE *out_stream = std::fopen(out_path.c_str(), "w+b");
+    std::FILE *err_stream = std::fopen(err_path.c_str(), "w+b");
+    if (out_stream == nullptr || err_stream == nullptr)
+        fail("cannot open the stream files");
 
-    Capture out;
-    Capture err;
     const char *argv[] = {"kestrum", file_path.c_str(), nullptr};
-    const int status = run_probe(2, argv, out.stream, err.stream);
-    const std::string o = out.text();
-    const std::string e = err.text();
+    const int status = run_probe(2, argv, out_stream, err_stream);
+    const std::string o = contents(out_stream);
+    const std::string e = contents(err_stream);
 
     check(status >= 0 && status <= 2, "status is 0, 1 or 2", o, e);
     check(o.empty() != e.empty(), "exactly one stream written", o, e);
