@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# package.sh BUILD_DIR: check what `cmake --install` and cpack make from a
+# check.sh BUILD_DIR: check what `cmake --install` and cpack make from a
 # configured and built tree, without installing anything on this machine.
 # A Linux tree gives the install tree, the .deb (lintian-clean) and the
 # .rpm; a MinGW tree gives the Windows zip.
@@ -10,9 +10,18 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failed=0
 fail() { echo "package: FAIL: $*"; failed=1; }
+need() { # need TOOL...: skip, saying why, unless every tool is here
+    for tool; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "package: skipped: $tool is not installed"
+            exit 77
+        fi
+    done
+}
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
 
 if [[ -f $build/kestrum.exe ]]; then
+    need unzip
     (cd "$build" && cpack -G ZIP -B "$tmp/zip" >/dev/null)
     zip=$tmp/zip/kestrum-$version-win64.zip
     [[ -f $zip ]] || fail "no $(basename "$zip")"
@@ -33,6 +42,7 @@ if [[ -f $build/kestrum.exe ]]; then
     exit $failed
 fi
 
+need dpkg-deb dpkg-shlibdeps lintian rpmbuild rpmlint
 doc_files="./usr/share/doc/kestrum/changelog.gz ./usr/share/doc/kestrum/copyright"
 want_files="./usr/bin/kestrum $doc_files ./usr/share/man/man1/kestrum.1.gz "
 

@@ -4,6 +4,10 @@
 # commit's time; both must come out byte for byte the same.
 set -euo pipefail
 src=$(realpath "$(dirname "$0")/..")
+if ! git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1 || ! command -v dpkg-deb >/dev/null; then
+    echo "reproducible: skipped: needs a git checkout and dpkg-deb"
+    exit 77
+fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$src" log -1 --format=%ct)}
