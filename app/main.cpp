@@ -8,10 +8,8 @@
 
 int main(int argc, char **argv)
 {
-#ifdef SIGPIPE
     // A reader that has gone away must not turn the answer into a signal:
     // the write fails quietly and the status stands.
     std::signal(SIGPIPE, SIG_IGN);
-#endif
     return run_probe(argc, argv, stdout, stderr);
 }

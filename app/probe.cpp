@@ -1,12 +1,13 @@
 #include "probe.h"
 
 #include "lines.h"
+#include "print.h"
 
 namespace {
 
 int usage(std::FILE *err)
 {
-    std::fputs(LINE_USAGE, err);
+    print_line(err, "%s", LINE_USAGE);
     return EXIT_REFUSED;
 }
 
@@ -33,10 +34,10 @@ int run_probe(int argc, const char *const *argv, std::FILE *out, std::FILE *err)
     const TgaReadResult result = read_tga_header(path);
     switch (result.status) {
     case ReadStatus::OpenFailed:
-        std::fprintf(err, LINE_OPEN_FAILED, path);
+        print_line(err, LINE_OPEN_FAILED, path);
         return EXIT_NOT_SMALL;
     case ReadStatus::ReadFailed:
-        std::fprintf(err, LINE_READ_FAILED, path);
+        print_line(err, LINE_READ_FAILED, path);
         return EXIT_NOT_SMALL;
     case ReadStatus::Ok:
         break;
@@ -50,14 +51,14 @@ int run_probe(int argc, const char *const *argv, std::FILE *out, std::FILE *err)
     const int height = h.height;
     switch (classify_header(h)) {
     case SizeVerdict::WrongDepth:
-        std::fprintf(err, LINE_WRONG_DEPTH, depth, path);
+        print_line(err, LINE_WRONG_DEPTH, depth, path);
         return EXIT_REFUSED;
     case SizeVerdict::NotSmall:
-        std::fprintf(out, LINE_NOT_SMALL, path, width, height);
+        print_line(out, LINE_NOT_SMALL, path, width, height);
         return EXIT_NOT_SMALL;
     case SizeVerdict::Small:
         break;
     }
-    std::fprintf(out, LINE_SMALL, path, width, height);
+    print_line(out, LINE_SMALL, path, width, height);
     return EXIT_SMALL;
 }

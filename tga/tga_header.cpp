@@ -1,5 +1,7 @@
 #include "tga_header.h"
 
+#include "open_file.h"
+
 #include <cstdio>
 
 namespace {
@@ -34,9 +36,7 @@ TgaReadResult read_tga_header(const char *path)
 {
     TgaReadResult result{ReadStatus::OpenFailed, TgaHeader{}};
 
-    // Binary mode: on Windows text mode would turn CR LF into LF and stop
-    // at 0x1A, both of which are ordinary header bytes.
-    std::FILE *f = std::fopen(path, "rb");
+    std::FILE *f = open_for_reading(path);
     if (f == nullptr)
         return result;
 
