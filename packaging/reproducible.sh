@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # reproducible.sh: build the tool and its .deb twice, from copies of the
-# source in two different folders, with SOURCE_DATE_EPOCH set to the last
+# work tree in two different folders, with SOURCE_DATE_EPOCH set to the last
 # commit's time; both must come out byte for byte the same.
 set -euo pipefail
 src=$(realpath "$(dirname "$0")/..")
@@ -15,7 +15,9 @@ export SOURCE_DATE_EPOCH
 
 for copy in first second-folder; do
     mkdir -p "$tmp/$copy/src"
-    (cd "$src" && git ls-files -z | xargs -0 cp --parents -t "$tmp/$copy/src")
+    # The work tree as it stands: tracked files and new ones not ignored.
+    (cd "$src" && git ls-files -z --cached --others --exclude-standard |
+        while IFS= read -r -d "" f; do if [[ -e $f ]]; then cp --parents "$f" "$tmp/$copy/src"; fi; done)
     cmake -S "$tmp/$copy/src" -B "$tmp/$copy/build" -DKESTRUM_TESTS=OFF >/dev/null
     cmake --build "$tmp/$copy/build" >/dev/null
     (cd "$tmp/$copy/build" && cpack -G DEB >/dev/null 2>&1)

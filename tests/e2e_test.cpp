@@ -74,6 +74,7 @@ protected:
             {"テクスチャ.tga", as_string(tga_header(9, 10, 24))},
             {"Привет.tga", as_string(tga_header(11, 12, 24))},
             {"café.tga", as_string(tga_header(13, 14, 24))},
+            {"텍스처.tga", as_string(tga_header(19, 20, 24))},
             {"sprites🎨/icon.tga", as_string(tga_header(15, 16, 24))},
             {"adir/x.tga", as_string(tga_header(17, 18, 24))},
         };
@@ -158,6 +159,7 @@ const Case CASES[] = {
     {"japanese", {"テクスチャ.tga"}, 1, "テクスチャ.tga is small tgafile (9,10)\n", ""},
     {"cyrillic", {"Привет.tga"}, 1, "Привет.tga is small tgafile (11,12)\n", ""},
     {"accented", {"café.tga"}, 1, "café.tga is small tgafile (13,14)\n", ""},
+    {"korean", {"텍스처.tga"}, 1, "텍스처.tga is small tgafile (19,20)\n", ""},
     {"emoji_folder", {"sprites🎨/icon.tga"}, 1, "sprites🎨/icon.tga is small tgafile (15,16)\n", ""},
     {"backslash_separator",
      {"adir\\x.tga"},
@@ -197,6 +199,85 @@ TEST_P(Outcomes, StatusAndBothStreams)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Outcomes, testing::ValuesIn(CASES), case_name<Case>);
+
+// What a person at a console reads. The terminal is a pseudo-terminal,
+// which wine turns into a Windows console: its text is what the console
+// drew, so a name shows right only if the tool wrote it as text, not as
+// bytes for the console to decode in its own code page. A stream that is
+// not the terminal (a File) keeps getting the same bytes as a pipe.
+struct ConsoleCase {
+    const char *name;
+    std::vector<std::string> args;
+    Sink out, err;
+    int status;
+    std::string screen;                 // what the terminal shows
+    std::string out_file{}, err_file{}; // what reached a File sink
+    const char *wine_screen = nullptr;  // where wine's console shows otherwise
+};
+
+void PrintTo(const ConsoleCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+constexpr Sink TERM = Sink::Terminal;
+
+const ConsoleCase CONSOLE_CASES[] = {
+    {"japanese", {"テクスチャ.tga"}, TERM, TERM, 1, "テクスチャ.tga is small tgafile (9,10)\n"},
+    {"japanese_missing", {"ない.tga"}, TERM, TERM, 0, open_failed("ない.tga")},
+    {"cyrillic", {"Привет.tga"}, TERM, TERM, 1, "Привет.tga is small tgafile (11,12)\n"},
+    {"cyrillic_missing", {"Пока.tga"}, TERM, TERM, 0, open_failed("Пока.tga")},
+    {"korean", {"텍스처.tga"}, TERM, TERM, 1, "텍스처.tga is small tgafile (19,20)\n"},
+    {"korean_missing", {"없음.tga"}, TERM, TERM, 0, open_failed("없음.tga")},
+    {"accented", {"café.tga"}, TERM, TERM, 1, "café.tga is small tgafile (13,14)\n"},
+    {"accented_missing", {"crème.tga"}, TERM, TERM, 0, open_failed("crème.tga")},
+    // wine 8's console draws each half of a UTF-16 surrogate pair as
+    // U+FFFD, where a real console draws the emoji: two of them still
+    // show that the tool wrote the pair, not the four UTF-8 bytes.
+    {"emoji_folder",
+     {"sprites🎨/icon.tga"},
+     TERM,
+     TERM,
+     1,
+     "sprites🎨/icon.tga is small tgafile (15,16)\n",
+     "",
+     "",
+     "sprites\uFFFD\uFFFD/icon.tga is small tgafile (15,16)\n"},
+    {"usage", {}, TERM, TERM, 2, USAGE},
+    // Each stream is judged on its own.
+    {"error_to_file", {"ない.tga"}, TERM, Sink::File, 0, "", "", open_failed("ない.tga")},
+    {"verdict_to_file",
+     {"テクスチャ.tga"},
+     Sink::File,
+     TERM,
+     1,
+     "",
+     "テクスチャ.tga is small tgafile (9,10)\n"},
+};
+
+class Console : public E2e, public testing::WithParamInterface<ConsoleCase> {};
+
+TEST_P(Console, ShowsTheNameAsText)
+{
+    const ConsoleCase &c = GetParam();
+    Launch l;
+    l.args = c.args;
+    l.out = c.out;
+    l.err = c.err;
+    const Result r = run(l);
+    EXPECT_FALSE(r.timed_out) << "hung";
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.terminal,
+              target_is_windows() && c.wine_screen != nullptr ? c.wine_screen : c.screen);
+    if (c.out == Sink::File) {
+        EXPECT_EQ(r.out, c.out_file);
+    }
+    if (c.err == Sink::File) {
+        EXPECT_EQ(r.err, c.err_file);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Console, testing::ValuesIn(CONSOLE_CASES), case_name<ConsoleCase>);
 
 TEST_F(E2e, DirectoryIsUnreadable)
 {
