@@ -5,7 +5,8 @@
 # per probe (callgrind: repeatable on a busy machine), median wall time per
 # probe (hyperfine, many runs, all commands in one session so that the
 # ratios compare like with like) and files per second over a tree of 10,000
-# headers. A benchmark, not a test: it asserts nothing about time.
+# headers. A benchmark, not a test: it asserts nothing about time, and
+# bench/README.md keeps its last figures.
 #
 #   bash bench/run.sh            # RUNS=2000 probes per command by default
 #   RUNS=500 bash bench/run.sh   # quicker, noisier
@@ -14,10 +15,12 @@ cd "$(dirname "$0")/.."
 runs=${RUNS:-2000}
 files=10000
 
-if ! command -v hyperfine >/dev/null || ! command -v valgrind >/dev/null; then
-    apt-get update -q
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q hyperfine valgrind
-fi
+for tool in hyperfine valgrind; do
+    if ! command -v $tool >/dev/null; then
+        echo "bench: needs $tool (on Debian: apt-get install hyperfine valgrind)" >&2
+        exit 1
+    fi
+done
 
 echo "building (Release, dynamic and static)..." >&2
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKESTRUM_TESTS=OFF >/dev/null
