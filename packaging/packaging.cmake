@@ -60,6 +60,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+# One licence, two names on purpose: RPM (and SPDX) call it MIT, while
+# Debian's copyright file calls it Expat, since to Debian "MIT" names
+# several licences. Each tool's checker wants its own name.
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
 set(CPACK_RPM_PACKAGE_SUMMARY "Tell from its header whether a TGA image is small")
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
