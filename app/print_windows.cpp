@@ -11,7 +11,8 @@ namespace {
 // The longest line: a path of a whole command line, every UTF-16 unit of
 // it three UTF-8 bytes at most, and the words around it.
 char line[UTF8_MAX + 256];
-wchar_t wide[sizeof line];
+// Room for a CR before every unit, should each be a line feed.
+wchar_t wide[2 * sizeof line];
 
 } // namespace
 
@@ -34,7 +35,18 @@ void print_line(std::FILE *stream, const char *format, ...)
         return;
     }
     const int units = MultiByteToWideChar(CP_UTF8, 0, line, n, wide, sizeof line);
+    // CR LF, as a text-mode stream would send it: a console whose owner
+    // turned off the automatic return would otherwise not go back to the
+    // start of the line.
+    int total = units;
+    for (int i = 0; i < units; ++i)
+        total += wide[i] == L'\n' ? 1 : 0;
+    for (int from = units - 1, to = total - 1; from >= 0; --from) {
+        wide[to--] = wide[from];
+        if (wide[from] == L'\n')
+            wide[to--] = L'\r';
+    }
     DWORD written = 0;
     std::fflush(stream);
-    WriteConsoleW(handle, wide, static_cast<DWORD>(units), &written, nullptr);
+    WriteConsoleW(handle, wide, static_cast<DWORD>(total), &written, nullptr);
 }
