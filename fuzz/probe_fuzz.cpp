@@ -21,8 +21,12 @@
 namespace {
 
 // The probed file and the two files that stand for its streams, one set
-// per process, so that parallel fuzzing jobs keep apart.
+// per process, so that parallel fuzzing jobs keep apart. The streams stay
+// open from run to run: each run writes from the start and is read back
+// up to where it stopped.
 std::string file_path, out_path, err_path;
+std::FILE *out_stream = nullptr;
+std::FILE *err_stream = nullptr;
 
 void fail(const char *what)
 {
@@ -43,21 +47,22 @@ std::string scratch_folder()
 
 void remove_files()
 {
+    std::fclose(out_stream);
+    std::fclose(err_stream);
     for (const std::string *p : {&file_path, &out_path, &err_path})
         std::remove(p->c_str());
 }
 
-// What the run wrote to one stream, read back from its file.
+// What the run wrote to one stream, read back from its file, which is
+// then ready for the next run.
 std::string contents(std::FILE *stream)
 {
-    std::string text;
     std::fflush(stream);
+    std::string text(static_cast<std::size_t>(std::ftell(stream)), '\0');
     std::rewind(stream);
-    char buf[512];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, stream)) > 0)
-        text.append(buf, n);
-    std::fclose(stream);
+    if (std::fread(text.data(), 1, text.size(), stream) != text.size())
+        fail("cannot read a stream back");
+    std::rewind(stream);
     return text;
 }
 
@@ -82,6 +87,11 @@ extern "C" int LLVMFuzzerInitialize(int * /*argc*/, char *** /*argv*/)
     file_path = scratch_folder() + "/kestrum-fuzz-" + std::to_string(getpid()) + ".tga";
     out_path = file_path + ".out";
     err_path = file_path + ".err";
+    // Binary, so that the bytes compared are the bytes written.
+    out_stream = std::fopen(out_path.c_str(), "w+b");
+    err_stream = std::fopen(err_path.c_str(), "w+b");
+    if (out_stream == nullptr || err_stream == nullptr)
+        fail("cannot open the stream files");
     std::atexit(remove_files);
     return 0;
 }
@@ -91,11 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::FILE *f = std::fopen(file_path.c_str(), "wb");
     if (f == nullptr || std::fwrite(data, 1, size, f) != size || std::fclose(f) != 0)
         fail("cannot write the probed file");
-    // Binary, so that the bytes compared are the bytes written.
-    std::FILE *out_stream = std::fopen(out_path.c_str(), "w+b");
-    std::FILE *err_stream = std::fopen(err_path.c_str(), "w+b");
-    if (out_stream == nullptr || err_stream == nullptr)
-        fail("cannot open the stream files");
 
     const char *argv[] = {"kestrum", file_path.c_str(), nullptr};
     const int status = run_probe(2, argv, out_stream, err_stream);
