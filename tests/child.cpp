@@ -1,5 +1,7 @@
 #include "child.h"
 
+#include "fixtures.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -124,13 +126,7 @@ void attach(Sink sink, const Channel &c, int target_fd)
 std::string read_and_remove(const std::string &path)
 {
     std::string content;
-    if (std::FILE *f = std::fopen(path.c_str(), "rb")) {
-        char buf[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-            content.append(buf, n);
-        std::fclose(f);
-    }
+    read_file(path, content);
     std::remove(path.c_str());
     return content;
 }

@@ -42,19 +42,26 @@ inline bool write_file(const std::string &path, const std::string &content)
     return std::fclose(f) == 0 && ok;
 }
 
-// A copy of an executable that any user may run.
-inline bool copy_executable(const std::string &from, const std::string &to)
+// The whole content of a file; false if it cannot be opened.
+inline bool read_file(const std::string &path, std::string &content)
 {
-    std::FILE *in = std::fopen(from.c_str(), "rb");
+    std::FILE *in = std::fopen(path.c_str(), "rb");
     if (in == nullptr)
         return false;
-    std::string content;
+    content.clear();
     std::array<char, 65536> buf{};
     std::size_t n = 0;
     while ((n = std::fread(buf.data(), 1, buf.size(), in)) > 0)
         content.append(buf.data(), n);
     std::fclose(in);
-    return write_file(to, content) && chmod(to.c_str(), 0755) == 0;
+    return true;
+}
+
+// A copy of an executable that any user may run.
+inline bool copy_executable(const std::string &from, const std::string &to)
+{
+    std::string content;
+    return read_file(from, content) && write_file(to, content) && chmod(to.c_str(), 0755) == 0;
 }
 
 // A fresh directory for one test's files, removed with everything in it.
