@@ -10,14 +10,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failed=0
 fail() { echo "package: FAIL: $*"; failed=1; }
-need() { # need TOOL...: skip, saying why, unless every tool is here
-    for tool; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "package: skipped: $tool is not installed"
-            exit 77
-        fi
-    done
-}
+source "$src/tests/need.sh"
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
 
 if [[ -f $build/kestrum.exe ]]; then

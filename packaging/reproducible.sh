@@ -4,8 +4,10 @@
 # commit's time; both must come out byte for byte the same.
 set -euo pipefail
 src=$(realpath "$(dirname "$0")/..")
-if ! git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1 || ! command -v dpkg-deb >/dev/null; then
-    echo "reproducible: skipped: needs a git checkout and dpkg-deb"
+source "$src/tests/need.sh"
+need git dpkg-deb
+if ! git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    echo "reproducible.sh: skipped: $src is not a git checkout"
     exit 77
 fi
 tmp=$(mktemp -d)

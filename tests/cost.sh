@@ -5,12 +5,8 @@
 # more than an 18-byte one. Instruction counts (callgrind) do not depend on
 # how busy the machine is.
 set -euo pipefail
-for tool in valgrind readelf; do
-    if ! command -v $tool >/dev/null; then
-        echo "cost: skipped: $tool is not installed"
-        exit 77
-    fi
-done
+source "$(dirname "$0")/need.sh"
+need valgrind readelf
 bin=$(realpath "$1")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT

@@ -2,10 +2,8 @@
 # hardening.sh BINARY: hardening-check finds PIE, stack protection,
 # fortified functions, read-only relocations and immediate binding.
 set -euo pipefail
-if ! command -v hardening-check >/dev/null; then
-    echo "hardening: skipped: hardening-check (Debian's devscripts) is not installed"
-    exit 77
-fi
+source "$(dirname "$0")/need.sh"
+need hardening-check # Debian's devscripts
 # Debian 12's own start files carry no CET marks, so no binary here can
 # claim control-flow protection; /usr/bin/file cannot either.
 hardening-check --nocfprotection "$1"

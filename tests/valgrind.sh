@@ -3,10 +3,8 @@
 # and fail on any memory error, any leak, or any file descriptor beyond the
 # three standard streams still open at exit.
 set -euo pipefail
-if ! command -v valgrind >/dev/null; then
-    echo "valgrind: skipped: valgrind is not installed"
-    exit 77
-fi
+source "$(dirname "$0")/need.sh"
+need valgrind
 bin=$(realpath "$1")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
