@@ -1,7 +1,9 @@
 #include "child.h"
 
+#include "e2e_target.h"
 #include "fixtures.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -20,10 +22,11 @@
 
 namespace {
 
-std::string env_or_empty(const char *name)
+// The environment's setting, else this build's own.
+std::string setting(const char *name, const char *build_default)
 {
     const char *v = std::getenv(name);
-    return v != nullptr ? v : "";
+    return v != nullptr && *v != '\0' ? v : build_default;
 }
 
 double now_seconds()
@@ -174,49 +177,62 @@ std::string screen_text(const std::string &raw)
 
 std::string kestrum_bin()
 {
-    const std::string bin = env_or_empty("KESTRUM_BIN");
-    return bin.empty() ? KESTRUM_DEFAULT_BIN : bin;
+    return setting("KESTRUM_BIN", KESTRUM_DEFAULT_BIN);
 }
 
-std::string kestrum_runner()
+std::vector<std::string> kestrum_runner()
 {
-    return env_or_empty("KESTRUM_RUNNER");
+    std::vector<std::string> words;
+    const std::string list = setting("KESTRUM_RUNNER", KESTRUM_DEFAULT_RUNNER);
+    for (std::size_t from = 0; from < list.size();) {
+        const std::size_t end = std::min(list.find(';', from), list.size());
+        if (end > from)
+            words.push_back(list.substr(from, end - from));
+        from = end + 1;
+    }
+    return words;
+}
+
+Target kestrum_target()
+{
+    const std::string name = setting("KESTRUM_TARGET", KESTRUM_DEFAULT_TARGET);
+    if (name == "native")
+        return Target::Native;
+    if (name == "qemu")
+        return Target::Qemu;
+    if (name == "loader")
+        return Target::Loader;
+    if (name == "windows")
+        return Target::Windows;
+    std::fprintf(stderr, "KESTRUM_TARGET=%s: not native, qemu, loader or windows\n", name.c_str());
+    std::exit(2);
 }
 
 bool target_is_windows()
 {
-    const std::string bin = kestrum_bin();
-    return bin.size() >= 4 && bin.compare(bin.size() - 4, 4, ".exe") == 0;
-}
-
-// qemu-user gives the program the argv[0] named in QEMU_ARGV0; other
-// runners give it their own idea of the program name.
-bool runner_is_qemu()
-{
-    const std::string runner = kestrum_runner();
-    const std::size_t name = runner.rfind('/') + 1; // 0 when there is no folder
-    return runner.compare(name, 5, "qemu-") == 0;
+    return kestrum_target() == Target::Windows;
 }
 
 Result run_child(const std::string &cwd, const Launch &l)
 {
     const std::string bin = l.bin.empty() ? kestrum_bin() : l.bin;
-    const std::string runner = kestrum_runner();
-
-    std::vector<std::string> words;
-    if (!runner.empty())
-        words.push_back(runner);
+    const std::vector<std::string> runner = kestrum_runner();
+    std::vector<std::string> words = runner;
+    // A runner is told the program name by an option before the program.
+    if (l.argv0 != nullptr && kestrum_target() == Target::Qemu)
+        words.insert(words.end(), {"-0", l.argv0});
+    if (l.argv0 != nullptr && kestrum_target() == Target::Loader)
+        words.insert(words.end(), {"--argv0", l.argv0});
     words.push_back(bin);
     words.insert(words.end(), l.args.begin(), l.args.end());
+    const std::string exe = runner.empty() ? bin : runner[0];
+    if (l.argv0 != nullptr && runner.empty())
+        words[0] = l.argv0;
     std::vector<char *> argv;
     argv.reserve(words.size() + 1);
     for (std::string &w : words)
         argv.push_back(w.data());
     argv.push_back(nullptr);
-    const std::string exe = words[0];
-    std::string argv0 = l.argv0 != nullptr ? l.argv0 : exe;
-    argv[0] = argv0.data();
-    const bool qemu_argv0 = l.argv0 != nullptr && runner_is_qemu();
 
     const Channel out = open_channel(l.out, cwd);
     const Channel err = open_channel(l.err, cwd);
@@ -232,8 +248,6 @@ Result run_child(const std::string &cwd, const Launch &l)
         signal(SIGPIPE, SIG_DFL);
         if (chdir(cwd.c_str()) != 0)
             _exit(125);
-        if (qemu_argv0)
-            setenv("QEMU_ARGV0", l.argv0, 1);
         if (l.unprivileged)
             drop_to_nobody(bin);
         if (terminal >= 0)

@@ -2,9 +2,11 @@
 // collecting what it leaves behind: its status and the bytes of its streams.
 //
 // The binary under test is the kestrum of this build, unless KESTRUM_BIN
-// names another; KESTRUM_RUNNER, when set, is a program that runs it (wine
-// for kestrum.exe, qemu-user for a cross build). A binary ending in ".exe"
-// is taken for a Windows build.
+// names another. KESTRUM_RUNNER, when set, is the command that runs it, its
+// words separated by ';' as in a CMake list: wine for kestrum.exe, qemu-user
+// or a dynamic loader with its options for a cross build. KESTRUM_TARGET
+// says which of these it is, since each is asked for a program name in its
+// own way and a Windows build is judged by Windows' rules.
 #ifndef KESTRUM_TESTS_CHILD_H
 #define KESTRUM_TESTS_CHILD_H
 
@@ -14,10 +16,18 @@
 
 #include <sys/types.h>
 
+// What KESTRUM_TARGET names: how the binary under test is run.
+enum class Target {
+    Native,  // "native", the default: the binary runs as it is
+    Qemu,    // "qemu": under qemu-user
+    Loader,  // "loader": through glibc's dynamic loader run as a program
+    Windows, // "windows": kestrum.exe under wine
+};
+
 std::string kestrum_bin();
-std::string kestrum_runner();
+std::vector<std::string> kestrum_runner();
+Target kestrum_target(); // exits the test program on a value it does not know
 bool target_is_windows();
-bool runner_is_qemu();
 
 // Where a child's standard output or error goes.
 enum class Sink {

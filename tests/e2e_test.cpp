@@ -42,6 +42,30 @@ template <typename T> std::string case_name(const testing::TestParamInfo<T> &i)
     return i.param.name;
 }
 
+// Asset trees nest deep: a relative path of over 1,000 characters, far past
+// the 260 at which Windows refuses a path unless it is given in its
+// extended-length form.
+const std::string DEEP_FOLDER = [] {
+    std::string p;
+    for (int level = 0; level < 10; ++level)
+        p += std::string(100, static_cast<char>('a' + level)) + "/";
+    return p;
+}();
+const std::string DEEP_PATH = DEEP_FOLDER + "deep.tga";
+
+// An absolute path as a Windows user types it: wine maps drive Z: to the
+// root of the file system.
+std::string absolute(const std::string &posix_path)
+{
+    if (!target_is_windows())
+        return posix_path;
+    std::string path = "Z:" + posix_path;
+    for (char &ch : path)
+        if (ch == '/')
+            ch = '\\';
+    return path;
+}
+
 // Every file the cases name, made once in a directory the children run in.
 class E2e : public testing::Test {
 protected:
@@ -77,9 +101,13 @@ protected:
             {"텍스처.tga", as_string(tga_header(19, 20, 24))},
             {"sprites🎨/icon.tga", as_string(tga_header(15, 16, 24))},
             {"adir/x.tga", as_string(tga_header(17, 18, 24))},
+            {DEEP_PATH.c_str(), as_string(tga_header(21, 22, 24))},
         };
         mkdir((*dir / "adir").c_str(), 0755);
         mkdir((*dir / "sprites🎨").c_str(), 0755);
+        for (std::size_t end = DEEP_FOLDER.find('/'); end != std::string::npos;
+             end = DEEP_FOLDER.find('/', end + 1))
+            mkdir((*dir / DEEP_FOLDER.substr(0, end)).c_str(), 0755);
         for (const auto &f : files)
             ASSERT_TRUE(write_file(*dir / f.name, f.content)) << f.name;
         chmod((*dir / "secret.tga").c_str(), 0);
@@ -155,6 +183,7 @@ const Case CASES[] = {
      "",
      "Windows file names hold no line feed, and no bytes that are not UTF-8"},
     {"longer_than_path_max", {LONG_PATH}, 0, "", open_failed(LONG_PATH)},
+    {"relative_1000_characters", {DEEP_PATH}, 1, DEEP_PATH + " is small tgafile (21,22)\n", ""},
     // Any name the user can type, printed as the UTF-8 bytes it was given.
     {"japanese", {"テクスチャ.tga"}, 1, "テクスチャ.tga is small tgafile (9,10)\n", ""},
     {"cyrillic", {"Привет.tga"}, 1, "Привет.tga is small tgafile (11,12)\n", ""},
@@ -327,36 +356,64 @@ TEST_F(E2e, DriveLetterPath)
 {
     if (!target_is_windows())
         GTEST_SKIP() << "run only against a Windows build: there are no drive letters here";
-    // wine maps drive Z: to the root of the file system.
-    std::string path = "Z:" + (*dir / "café.tga");
-    for (char &ch : path)
-        if (ch == '/')
-            ch = '\\';
+    const std::string path = absolute(*dir / "café.tga");
     expect_run(run({{path}}), 1, path + " is small tgafile (13,14)\n", "");
+}
+
+TEST_F(E2e, Absolute1000Characters)
+{
+    const std::string path = absolute(*dir / DEEP_PATH);
+    ASSERT_GT(path.size(), 1000U);
+    expect_run(run({{path}}), 1, path + " is small tgafile (21,22)\n", "");
 }
 
 TEST_F(E2e, UsageNamesTheToolWhateverItsName)
 {
-    if (!kestrum_runner().empty() && !runner_is_qemu())
-        GTEST_SKIP() << "under KESTRUM_RUNNER the runner, not the test, sets the program name";
+    SKIP_ON_WINDOWS("wine, not the test, gives the program its name");
+    if (kestrum_target() == Target::Native && !kestrum_runner().empty())
+        GTEST_SKIP() << "KESTRUM_TARGET does not say how KESTRUM_RUNNER is given a program name";
     Launch l;
     l.argv0 = "/usr/local/bin/renamed-probe";
     expect_run(run(l), 2, "", USAGE);
 }
 
-TEST_F(E2e, SparseFileCostsOnlyItsHeader)
+// A header followed by a hole: the probe reads 18 bytes whatever the size,
+// so it answers at once. A 32-bit build without large-file support cannot
+// even open a file of 2 GiB or more.
+struct LargeCase {
+    const char *name;
+    long long size;
+};
+
+void PrintTo(const LargeCase &c, std::ostream *os)
 {
-    const std::string path = *dir / "sparse.tga";
+    *os << c.name;
+}
+
+class LargeFile : public E2e, public testing::WithParamInterface<LargeCase> {};
+
+TEST_P(LargeFile, CostsOnlyItsHeader)
+{
+    const LargeCase &c = GetParam();
+    const std::string name = std::string(c.name) + ".tga";
+    const std::string path = *dir / name;
     ASSERT_TRUE(write_file(path, as_string(tga_header(16, 16, 24))));
-    if (truncate(path.c_str(), 64LL << 30) != 0)
-        GTEST_SKIP() << "this file system cannot hold a 64 GiB sparse file: "
-                     << std::strerror(errno);
+    if (truncate(path.c_str(), c.size) != 0)
+        GTEST_SKIP() << "this file system cannot hold a sparse file of " << c.size
+                     << " bytes: " << std::strerror(errno);
     const auto start = std::chrono::steady_clock::now();
-    expect_run(run({{"sparse.tga"}}), 1, "sparse.tga is small tgafile (16,16)\n", "");
+    expect_run(run({{name}}), 1, name + " is small tgafile (16,16)\n", "");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10))
         << "reading past the header?";
     remove(path.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, LargeFile,
+                         testing::Values(LargeCase{"largest_32_bit_offset", (1LL << 31) - 1},
+                                         LargeCase{"two_gib", 1LL << 31},
+                                         LargeCase{"four_gib_and_a_header", (1LL << 32) + 18},
+                                         LargeCase{"sixty_four_gib", 64LL << 30}),
+                         case_name<LargeCase>);
 
 TEST_F(E2e, UnreadableFileFailsToOpen)
 {

@@ -1,0 +1,23 @@
+# Shared by the Debian cross toolchain files. Each sets kestrum_triple (the
+# GNU triple of Debian's g++-TRIPLE), CMAKE_SYSTEM_PROCESSOR and either
+# kestrum_qemu (qemu-user's name for the architecture) or its own
+# CMAKE_CROSSCOMPILING_EMULATOR and KESTRUM_TARGET_KIND, then includes this
+# file. ctest runs what the build makes through that emulator, and the
+# end-to-end table starts kestrum through it.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_CXX_COMPILER ${kestrum_triple}-g++)
+
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    find_program(KESTRUM_QEMU qemu-${kestrum_qemu})
+    if(KESTRUM_QEMU)
+        # The full path, so that a test can hand it on to a child it starts.
+        set(CMAKE_CROSSCOMPILING_EMULATOR ${KESTRUM_QEMU} -L /usr/${kestrum_triple})
+        set(KESTRUM_TARGET_KIND qemu)
+    endif()
+endif()
+
+set(CMAKE_FIND_ROOT_PATH /usr/${kestrum_triple})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

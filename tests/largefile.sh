@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# largefile.sh BINARY: a 32-bit build opens files with large-file support.
+# With a 32-bit off_t, glibc's plain fopen refuses a file of 2 GiB or more;
+# _FILE_OFFSET_BITS=64 makes the binary import fopen64 instead. Reads the
+# imports, so it also checks builds that cannot run here (armhf, armel).
+set -euo pipefail
+source "$(dirname "$0")/need.sh"
+need readelf
+imports=$(readelf --wide --dyn-syms "$1" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }' | sort -u)
+plain=$(grep -x -E 'fopen|freopen|open|openat|fstat|stat|lstat|lseek|fseeko|ftello|truncate|ftruncate|mmap' <<<"$imports" || true)
+if [[ -n $plain ]] || ! grep -qx fopen64 <<<"$imports"; then
+    echo "largefile: FAIL: $1 imports" $(grep -E 'open|stat|seek|tell|trunc|mmap' <<<"$imports")
+    exit 1
+fi
+echo "largefile: ok: $1 imports" $(grep -E 'open|stat|seek|tell|trunc|mmap' <<<"$imports")
