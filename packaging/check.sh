@@ -30,6 +30,9 @@ if [[ -f $build/kestrum.exe ]]; then
         fi
     done
     grep -q '^MIT License' "$tmp/LICENSE.txt" || fail "LICENSE.txt is not the licence"
+    # Its manifest lets a machine with LongPathsEnabled open long paths too.
+    unzip -p "$zip" "$top/kestrum.exe" | grep -a -q '<longPathAware [^>]*>true<' ||
+        fail "kestrum.exe declares no longPathAware"
     grep -q '^EXIT STATUS' "$tmp/kestrum.txt" || fail "kestrum.txt is not the manual"
     [[ $failed -eq 0 ]] && echo "package: ok: $(basename "$zip"): $files"
     exit $failed

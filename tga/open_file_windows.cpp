@@ -1,21 +1,48 @@
 #include "open_file.h"
 
+#include <cwchar>
+
 #include <windows.h>
 
 namespace {
 
 // The longest path Windows takes at all, in UTF-16 units.
-wchar_t wide_path[32768];
+constexpr std::size_t WIDE_PATH_MAX = 32768;
+wchar_t wide_path[WIDE_PATH_MAX];
+wchar_t long_form[WIDE_PATH_MAX];
 
 } // namespace
+
+const wchar_t *extended_length_path(const wchar_t *path, wchar_t *buffer, std::size_t size)
+{
+    // \\?\ is taken as it stands, and so is a device path, \\.\.
+    if (path[0] == L'\\' && path[1] == L'\\' && (path[2] == L'?' || path[2] == L'.') &&
+        path[3] == L'\\')
+        return path;
+    // The full path (absolute, with \ for /, no . or ..) goes in after room
+    // for the longer prefix, which then takes the place of a UNC path's
+    // leading backslash.
+    constexpr std::size_t room = 6;
+    if (size <= room + MAX_PATH)
+        return path;
+    wchar_t *full = buffer + room;
+    const DWORD n = GetFullPathNameW(path, static_cast<DWORD>(size - room), full, nullptr);
+    if (n < MAX_PATH || n >= size - room) // short enough, or no full form
+        return path;
+    if (full[0] == L'\\' && full[1] == L'\\') {
+        std::wmemcpy(buffer, L"\\\\?\\UNC", 7); // \\server\... -> \\?\UNC\server\...
+        return buffer;
+    }
+    std::wmemcpy(buffer + 2, L"\\\\?\\", 4); // C:\... -> \\?\C:\...
+    return buffer + 2;
+}
 
 std::FILE *open_for_reading(const char *path)
 {
     // The UTF-16 name opens any file on any Windows; the narrow fopen goes
     // through the ANSI code page, which older Windows cannot set to UTF-8.
-    if (MultiByteToWideChar(CP_UTF8, 0, path, -1, wide_path,
-                            sizeof wide_path / sizeof *wide_path) == 0)
+    if (MultiByteToWideChar(CP_UTF8, 0, path, -1, wide_path, WIDE_PATH_MAX) == 0)
         return nullptr;
     // Binary mode, so that CR LF and 0x1A are read as they stand.
-    return _wfopen(wide_path, L"rb");
+    return _wfopen(extended_length_path(wide_path, long_form, WIDE_PATH_MAX), L"rb");
 }

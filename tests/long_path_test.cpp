@@ -1,0 +1,71 @@
+// The extended-length form of a long path, on Windows (under wine here).
+// A plain program with a table of cases, since GoogleTest's suites here
+// are POSIX programs: each case names its path relative to C:\windows,
+// the current folder, and the form it must open as.
+#include "tga/open_file.h"
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+#include <windows.h>
+
+namespace {
+
+// Two folders that make any path through them too long for MAX_PATH.
+const std::wstring F = std::wstring(150, L'f') + L"\\" + std::wstring(150, L'g');
+// C:\windows\ is 11 characters: with this name the full path is 259, the
+// longest that Windows opens as it stands; one more and it is refused.
+const std::wstring EDGE(248, L'e');
+
+struct Case {
+    const char *name;
+    std::wstring path;
+    std::wstring opens_as; // empty: the path itself, unchanged
+};
+
+const Case CASES[] = {
+    {"short_relative", L"x.tga", L""},
+    {"short_trailing_dot", L"C:\\windows\\x.tga.", L""},
+    {"device_name", L"NUL", L""},
+    {"full_path_259", EDGE, L""},
+    {"full_path_260", EDGE + L"x", L"\\\\?\\C:\\windows\\" + EDGE + L"x"},
+    {"relative", F + L"\\x.tga", L"\\\\?\\C:\\windows\\" + F + L"\\x.tga"},
+    {"forward_slashes", F + L"/x.tga", L"\\\\?\\C:\\windows\\" + F + L"\\x.tga"},
+    {"dot_dot", L"sub\\..\\" + F + L"\\.\\x.tga", L"\\\\?\\C:\\windows\\" + F + L"\\x.tga"},
+    {"absolute", L"D:\\" + F + L"\\x.tga", L"\\\\?\\D:\\" + F + L"\\x.tga"},
+    {"root_of_this_drive", L"\\" + F + L"\\x.tga", L"\\\\?\\C:\\" + F + L"\\x.tga"},
+    {"drive_relative", L"C:" + F + L"\\x.tga", L"\\\\?\\C:\\windows\\" + F + L"\\x.tga"},
+    {"unc", L"\\\\server\\share\\" + F + L"\\x.tga",
+     L"\\\\?\\UNC\\server\\share\\" + F + L"\\x.tga"},
+    {"unc_forward_slashes", L"//server/share/" + F + L"/x.tga",
+     L"\\\\?\\UNC\\server\\share\\" + F + L"\\x.tga"},
+    {"already_extended", L"\\\\?\\C:\\" + F + L"\\x.tga", L""},
+    {"already_extended_unc", L"\\\\?\\UNC\\server\\share\\" + F + L"\\x.tga", L""},
+    {"device_path", L"\\\\.\\" + F, L""},
+};
+
+wchar_t buffer[32768];
+
+} // namespace
+
+int main()
+{
+    if (SetCurrentDirectoryW(L"C:\\windows") == 0) {
+        std::printf("long_path: cannot change to C:\\windows\n");
+        return 1;
+    }
+    int failed = 0;
+    for (const Case &c : CASES) {
+        const wchar_t *got =
+            extended_length_path(c.path.c_str(), buffer, sizeof buffer / sizeof *buffer);
+        const bool ok = c.opens_as.empty() ? got == c.path.c_str() : c.opens_as == got;
+        std::printf("long_path: %s: %s\n", ok ? "ok" : "FAIL", c.name);
+        if (!ok) {
+            std::printf("  got  %ls\n  want %ls\n", got,
+                        c.opens_as.empty() ? c.path.c_str() : c.opens_as.c_str());
+            ++failed;
+        }
+    }
+    return failed == 0 ? 0 : 1;
+}
