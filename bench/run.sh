@@ -44,11 +44,7 @@ if command -v identify >/dev/null; then
     cmds+=("$(command -v identify) -ping $image")
 fi
 
-instructions() { # instructions CMD...: instructions the whole process executes
-    # The probed command's own status (kestrum's 1 for small) is no failure.
-    { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
-        sed -n 's/.*Collected : \([0-9]*\).*/\1/p'; } || true
-}
+source bench/instructions.sh
 
 echo "callgrind..." >&2
 declare -a ir

@@ -5,17 +5,14 @@
 # more than an 18-byte one. Instruction counts (callgrind) do not depend on
 # how busy the machine is.
 set -euo pipefail
-source "$(dirname "$0")/need.sh"
+src=$(realpath "$(dirname "$0")/..")
+source "$src/tests/need.sh"
+source "$src/bench/instructions.sh"
 need valgrind readelf
 bin=$(realpath "$1")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
-
-instructions() {
-    { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
-        sed -n 's/.*Collected : \([0-9]*\).*/\1/p'; } || true
-}
 
 failed=0
 needed=$(readelf -d "$bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
@@ -25,7 +22,8 @@ if grep -q 'libstdc++\|libgcc_s' <<<"$needed"; then
     failed=1
 fi
 
-printf '\0\0\2\0\0\0\0\0\0\0\0\0\20\0\20\0\30\0' >h.tga
+# The 18-byte header of a small image, and the same header before a hole.
+cp "$src/fuzz/corpus/small" h.tga
 cp h.tga sparse.tga
 truncate -s 64G sparse.tga
 floor=$(instructions /bin/true)

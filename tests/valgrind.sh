@@ -3,23 +3,18 @@
 # and fail on any memory error, any leak, or any file descriptor beyond the
 # three standard streams still open at exit.
 set -euo pipefail
-source "$(dirname "$0")/need.sh"
+src=$(realpath "$(dirname "$0")/..")
+source "$src/tests/need.sh"
 need valgrind
 bin=$(realpath "$1")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
-
-header() { # header WIDTH HEIGHT DEPTH: an 18-byte header, little-endian
-    printf '\0\0\2\0\0\0\0\0\0\0\0\0'
-    printf "\\$(printf %03o $(($1 & 255)))\\$(printf %03o $(($1 >> 8)))"
-    printf "\\$(printf %03o $(($2 & 255)))\\$(printf %03o $(($2 >> 8)))"
-    printf "\\$(printf %03o "$3")\\0"
-}
-header 16 16 24 >small.tga
-header 64 48 24 >large.tga
-header 16 16 8 >depth8.tga
-header 16 16 24 | head -c 17 >short.tga
+# The project's own images and seeds: 16 x 16 and 64 x 48 at 24 bits, an
+# 8-bit header and one of 17 bytes.
+cp "$src/samples/small.tga" "$src/samples/large.tga" .
+cp "$src/fuzz/corpus/depth8_16" depth8.tga
+cp "$src/fuzz/corpus/short" short.tga
 
 failed=0
 probe() { # probe WANTED-STATUS ARG...
