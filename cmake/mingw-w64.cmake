@@ -1,6 +1,7 @@
 # Cross-build kestrum.exe for 64-bit Windows with Debian's MinGW-w64:
 #   cmake -S . -B build-win --toolchain cmake/mingw-w64.cmake
-# With wine64 installed, ctest runs what it builds (the fuzz seeds) there.
+# With wine64 installed, ctest runs what it builds there, and the end-to-end
+# table against it.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -10,9 +11,14 @@ set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
 # Debian's wine64 keeps its loader out of PATH; the `wine` wrapper wants wine32.
+# It runs in a wine prefix of the build's own, not the user's ~/.wine, with
+# a UTF-8 locale, through which wine turns the arguments into UTF-16.
 find_program(KESTRUM_WINE64 wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
-if(KESTRUM_WINE64)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${KESTRUM_WINE64})
+find_program(KESTRUM_ENV env)
+if(KESTRUM_WINE64 AND KESTRUM_ENV)
+    set(KESTRUM_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${KESTRUM_ENV} WINEPREFIX=${KESTRUM_WINEPREFIX}
+        WINEDEBUG=-all LC_ALL=C.UTF-8 ${KESTRUM_WINE64})
 endif()
 set(KESTRUM_TARGET_KIND windows)
 

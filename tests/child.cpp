@@ -254,7 +254,7 @@ Result run_child(const std::string &cwd, const Launch &l)
             attach_terminal(slave_name, l.out, l.err);
         attach(l.out, out, 1);
         attach(l.err, err, 2);
-        execv(exe.c_str(), argv.data());
+        execvp(exe.c_str(), argv.data());
         _exit(127);
     }
     for (int fd : {out.child_fd, err.child_fd})
