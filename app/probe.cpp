@@ -7,7 +7,7 @@ namespace {
 
 int usage(std::FILE *err)
 {
-    print_line(err, "%s", LINE_USAGE);
+    print_line(err, LINE_USAGE);
     return EXIT_REFUSED;
 }
 

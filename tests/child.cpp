@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -313,6 +314,7 @@ Result run_child(const std::string &cwd, const Launch &l)
         fold_crlf(run.err);
     }
     run.terminal = screen_text(raw_terminal);
+    run.terminal_bytes = std::move(raw_terminal);
     return run;
 }
 

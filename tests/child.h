@@ -53,8 +53,9 @@ struct Result {
     int signal = 0;  // the signal that killed it, if one did
     bool timed_out = false;
     // What reached each stream's sink (Capture or File), with a Windows
-    // build's CR LF folded to LF; what a terminal showed, as text.
-    std::string out, err, terminal;
+    // build's CR LF folded to LF; what a terminal showed, as text, and the
+    // bytes it was sent.
+    std::string out, err, terminal, terminal_bytes;
 };
 
 // Exit statuses of a child that never got as far as the tool.

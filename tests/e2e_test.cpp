@@ -66,6 +66,61 @@ std::string absolute(const std::string &posix_path)
     return path;
 }
 
+// A name that could drive the terminal it is shown on. A POSIX name may
+// hold any byte but / and NUL, and so may the names in an asset pack from
+// elsewhere; a Windows name holds no control character, but an argument
+// can. On a terminal each such byte shows as \ooo; a pipe gets them all.
+enum class Outcome { Small, OpenFailed, ReadFailed, WrongDepth };
+
+struct NameCase {
+    const char *name;
+    std::string path, shown;
+    Outcome outcome;
+    bool on_windows = false;
+};
+
+const NameCase NAME_CASES[] = {
+    {"osc_title", "x\x1B]0;pwned\x07.tga", "x\\033]0;pwned\\007.tga", Outcome::Small},
+    {"clear_screen", "\x1B[2J.tga", "\\033[2J.tga", Outcome::Small},
+    {"bel", "bell\x07.tga", "bell\\007.tga", Outcome::Small},
+    {"carriage_return", "over\rwrite.tga", "over\\015write.tga", Outcome::Small},
+    {"line_feed", "two\nlines.tga", "two\\012lines.tga", Outcome::Small},
+    {"tab", "tab\t.tga", "tab\\011.tga", Outcome::Small},
+    {"del", "del\x7F.tga", "del\\177.tga", Outcome::Small},
+    {"c1_csi",
+     "csi\xC2\x9B"
+     "2J.tga",
+     "csi\\302\\2332J.tga", Outcome::Small},
+    {"lone_9b",
+     "csi\x9B"
+     "2J.tga",
+     "csi\\2332J.tga", Outcome::Small},
+    {"ff", "\xFF.tga", "\\377.tga", Outcome::Small},
+    {"open_failed", "gone\x1B]0;pwned\x07.tga", "gone\\033]0;pwned\\007.tga", Outcome::OpenFailed,
+     true},
+    {"read_failed", "short\x1B[2J.tga", "short\\033[2J.tga", Outcome::ReadFailed},
+    {"wrong_depth", "depth\x1B[2J.tga", "depth\\033[2J.tga", Outcome::WrongDepth},
+};
+
+// The file a case probes, or nullptr for none.
+const std::string *name_case_file(Outcome o)
+{
+    static const std::string small = as_string(tga_header(5, 6, 24));
+    static const std::string short_file = small.substr(0, 17);
+    static const std::string depth8 = as_string(tga_header(5, 6, 8));
+    switch (o) {
+    case Outcome::Small:
+        return &small;
+    case Outcome::ReadFailed:
+        return &short_file;
+    case Outcome::WrongDepth:
+        return &depth8;
+    case Outcome::OpenFailed:
+        break;
+    }
+    return nullptr;
+}
+
 // Every file the cases name, made once in a directory the children run in.
 class E2e : public testing::Test {
 protected:
@@ -110,6 +165,11 @@ protected:
             mkdir((*dir / DEEP_FOLDER.substr(0, end)).c_str(), 0755);
         for (const auto &f : files)
             ASSERT_TRUE(write_file(*dir / f.name, f.content)) << f.name;
+        for (const NameCase &c : NAME_CASES) {
+            if (const std::string *content = name_case_file(c.outcome)) {
+                ASSERT_TRUE(write_file(*dir / c.path, *content)) << c.name;
+            }
+        }
         chmod((*dir / "secret.tga").c_str(), 0);
         mkfifo((*dir / "fifo").c_str(), 0644);
     }
@@ -273,6 +333,20 @@ const ConsoleCase CONSOLE_CASES[] = {
      "",
      "sprites\uFFFD\uFFFD/icon.tga is small tgafile (15,16)\n"},
     {"usage", {}, TERM, TERM, 2, USAGE},
+    {"escaped_name_error_on_terminal",
+     {"gone\x1B[2J.tga"},
+     Sink::File,
+     TERM,
+     0,
+     open_failed("gone\\033[2J.tga")},
+    {"escaped_name_error_to_file",
+     {"gone\x1B[2J.tga"},
+     TERM,
+     Sink::File,
+     0,
+     "",
+     "",
+     open_failed("gone\x1B[2J.tga")},
     // Each stream is judged on its own.
     {"error_to_file", {"ない.tga"}, TERM, Sink::File, 0, "", "", open_failed("ない.tga")},
     {"verdict_to_file",
@@ -307,6 +381,71 @@ TEST_P(Console, ShowsTheNameAsText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Console, testing::ValuesIn(CONSOLE_CASES), case_name<ConsoleCase>);
+
+// The line a name case ends in, naming the file as path.
+struct NameLine {
+    int status;
+    std::string out, err;
+};
+
+NameLine name_line(Outcome o, const std::string &path)
+{
+    switch (o) {
+    case Outcome::Small:
+        return {1, path + " is small tgafile (5,6)\n", ""};
+    case Outcome::OpenFailed:
+        return {0, "", open_failed(path)};
+    case Outcome::ReadFailed:
+        return {0, "", read_failed(path)};
+    case Outcome::WrongDepth:
+        break;
+    }
+    return {2, "", "Wrong bitdepth (    8) : " + path + "\n"};
+}
+
+// True if the only control bytes in what a terminal was sent end lines.
+bool only_line_ends(const std::string &bytes)
+{
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const bool line_end = (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ||
+                              (c == '\n' && i > 0 && bytes[i - 1] == '\r');
+        if ((c < 0x20 || c == 0x7F) && !line_end)
+            return false;
+    }
+    return true;
+}
+
+void PrintTo(const NameCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ControlNames : public E2e, public testing::WithParamInterface<NameCase> {};
+
+TEST_P(ControlNames, EscapedOnATerminalAsTheyStandThroughAPipe)
+{
+    const NameCase &c = GetParam();
+    if (!c.on_windows)
+        SKIP_ON_WINDOWS("Windows file names hold no control characters");
+    const NameLine piped = name_line(c.outcome, c.path);
+    expect_run(run({{c.path}}), piped.status, piped.out, piped.err);
+
+    const NameLine shown = name_line(c.outcome, c.shown);
+    Launch l;
+    l.args = {c.path};
+    l.out = l.err = Sink::Terminal;
+    const Result r = run(l);
+    EXPECT_FALSE(r.timed_out) << "hung";
+    EXPECT_EQ(r.status, shown.status);
+    EXPECT_EQ(r.terminal, shown.out + shown.err);
+    // wine's console draws with escape sequences of its own.
+    if (!target_is_windows()) {
+        EXPECT_TRUE(only_line_ends(r.terminal_bytes)) << testing::PrintToString(r.terminal_bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ControlNames, testing::ValuesIn(NAME_CASES), case_name<NameCase>);
 
 TEST_F(E2e, DirectoryIsUnreadable)
 {

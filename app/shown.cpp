@@ -1,0 +1,71 @@
+#include "shown.h"
+
+std::size_t plain_length(const char *s)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(s);
+    std::size_t i = 0;
+    for (;;) {
+        const unsigned c = b[i];
+        if (c >= 0x20 && c < 0x7F) {
+            ++i;
+            continue;
+        }
+        // The well-formed sequences, as the Unicode standard tables them:
+        // no overlong form, no surrogate, nothing past U+10FFFF. C2 80 to
+        // C2 9F are well-formed but are the C1 controls.
+        std::size_t length = 0;
+        unsigned low = 0x80;
+        unsigned high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            if (c == 0xC2)
+                low = 0xA0;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                low = 0xA0;
+            if (c == 0xED)
+                high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                low = 0x90;
+            if (c == 0xF4)
+                high = 0x8F;
+        } else {
+            return i; // the end, a control, DEL, or a byte that starts nothing
+        }
+        if (b[i + 1] < low || b[i + 1] > high)
+            return i;
+        for (std::size_t k = 2; k < length; ++k)
+            if ((b[i + k] & 0xC0) != 0x80)
+                return i;
+        i += length;
+    }
+}
+
+PathInLine find_path(const char *format, std::va_list *args)
+{
+    // Plain loops rather than strchr and memcpy: each function the tool
+    // imports is one more symbol for the loader to bind at every start. The
+    // copy's test for the end keeps the compiler from calling memcpy.
+    PathInLine line{nullptr, {}, nullptr};
+    for (std::size_t i = 0; format[i] != '\0'; ++i) {
+        if (format[i] != '%')
+            continue;
+        if (format[i + 1] != 's') {
+            va_arg(*args, int);
+            continue;
+        }
+        if (i >= sizeof line.head) // not reached: lines.h checks its lines
+            return line;
+        std::size_t k = 0;
+        for (; k < i && format[k] != '\0'; ++k)
+            line.head[k] = format[k];
+        line.head[k] = '\0';
+        line.path = va_arg(*args, const char *);
+        line.tail = format + i + 2;
+        return line;
+    }
+    return line;
+}

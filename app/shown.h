@@ -1,0 +1,62 @@
+// What a terminal is sent of a file's name. A name may hold any byte, and
+// some bytes drive a terminal rather than show on it: ESC starts sequences
+// that retitle the window, clear the screen or set the clipboard, and some
+// terminals take U+009B for ESC [. On a terminal such a byte is shown as a
+// backslash and three octal digits, \033, as file(1) shows it; a pipe or
+// a file is sent every byte as it stands.
+#ifndef KESTRUM_SHOWN_H
+#define KESTRUM_SHOWN_H
+
+#include "lines.h"
+
+#include <array>
+#include <cstdarg>
+#include <cstddef>
+
+// The length of the longest start of s that a terminal may be sent as it
+// stands: well-formed UTF-8 with no C0 or C1 control and no DEL. The byte
+// after it, if any, is escaped on its own, so a C1 control shows as both
+// of its UTF-8 bytes, \302\233. A backslash stands as it is, so that a
+// Windows path reads as typed.
+std::size_t plain_length(const char *s);
+
+inline std::array<char, 4> escape(unsigned char byte)
+{
+    return {'\\', static_cast<char>('0' + (byte >> 6)), static_cast<char>('0' + ((byte >> 3) & 7)),
+            static_cast<char>('0' + (byte & 7))};
+}
+
+// Hands the path to put(bytes, count) in pieces, escaped as above.
+template <typename Put> void show_escaped(const char *path, Put put)
+{
+    while (*path != '\0') {
+        const std::size_t n = plain_length(path);
+        put(path, n);
+        path += n;
+        if (*path != '\0') {
+            const std::array<char, 4> e = escape(static_cast<unsigned char>(*path++));
+            put(e.data(), e.size());
+        }
+    }
+}
+
+// Where a line names the file: its one %s, which only %d numbers precede
+// (lines.h). path is nullptr for a line that names no file.
+struct PathInLine {
+    const char *path;
+    char head[LINE_FORMAT_MAX]; // the format before the path
+    const char *tail;           // the format after it
+};
+
+// Finds the path among the arguments of format and advances *args past it,
+// ready for tail.
+PathInLine find_path(const char *format, std::va_list *args);
+
+// True if a terminal may be sent the path as it stands, as nearly every
+// path may.
+inline bool plain(const char *path)
+{
+    return path == nullptr || path[plain_length(path)] == '\0';
+}
+
+#endif
