@@ -30,6 +30,15 @@ if [[ -f $build/kestrum.exe ]]; then
         fi
     done
     grep -q '^MIT License' "$tmp/LICENSE.txt" || fail "LICENSE.txt is not the licence"
+    # The README is for whoever unpacked the zip: the Windows examples, no
+    # Linux build steps, and no Markdown left to decode.
+    for want in 'atlas.cmd small.tga prints:' '$LASTEXITCODE' 'OutputEncoding' 'extended-length form' \
+        'LICENSE.txt' 'kestrum.txt'; do
+        grep -q -F "$want" "$tmp/README.txt" || fail "README.txt does not hold '$want'"
+    done
+    if grep -n -E 'apt-get|cmake |Debian|CONTRIBUTING|`|\*\*|^ *\||<!--|\]\(' "$tmp/README.txt"; then
+        fail "README.txt holds the lines above, which are not for Windows users or are Markdown"
+    fi
     # Its manifest lets a machine with LongPathsEnabled open long paths too.
     unzip -p "$zip" "$top/kestrum.exe" | grep -a -q '<longPathAware [^>]*>true<' ||
         fail "kestrum.exe declares no longPathAware"

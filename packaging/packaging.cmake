@@ -10,7 +10,14 @@ if(WIN32)
             COMMAND ${CMAKE_COMMAND} -DIN=${from} -DOUT=${to} -P ${pkg_dir}/crlf.cmake
             DEPENDS ${from} ${pkg_dir}/crlf.cmake)
     endfunction()
-    kestrum_crlf_copy(${PROJECT_SOURCE_DIR}/README.md README.txt)
+    # The README for whoever unpacked the zip: the parts of README.md
+    # that apply on Windows, as plain text.
+    add_custom_command(OUTPUT README.txt
+        COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/README.md
+            -DTEMPLATE=${pkg_dir}/README.windows.in -DVERSION=${PROJECT_VERSION}
+            -DOUT=README.txt -P ${pkg_dir}/windows-readme.cmake
+        DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${pkg_dir}/README.windows.in
+            ${pkg_dir}/windows-readme.cmake)
     kestrum_crlf_copy(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
     # The manual as plain text: no bold, underline or overstrike.
     find_program(KESTRUM_GROFF groff REQUIRED)
