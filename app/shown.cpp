@@ -2,10 +2,10 @@
 
 std::size_t plain_length(const char *s)
 {
-    const auto *b = reinterpret_cast<const unsigned char *>(s);
+    const auto byte = [s](std::size_t at) { return static_cast<unsigned char>(s[at]); };
     std::size_t i = 0;
     for (;;) {
-        const unsigned c = b[i];
+        const unsigned c = byte(i);
         if (c >= 0x20 && c < 0x7F) {
             ++i;
             continue;
@@ -35,10 +35,10 @@ std::size_t plain_length(const char *s)
         } else {
             return i; // the end, a control, DEL, or a byte that starts nothing
         }
-        if (b[i + 1] < low || b[i + 1] > high)
+        if (byte(i + 1) < low || byte(i + 1) > high)
             return i;
         for (std::size_t k = 2; k < length; ++k)
-            if ((b[i + k] & 0xC0) != 0x80)
+            if ((byte(i + k) & 0xC0) != 0x80)
                 return i;
         i += length;
     }
