@@ -1,10 +1,12 @@
 # Shared by the Debian cross toolchain files. Each sets kestrum_triple (the
 # GNU triple of Debian's g++-TRIPLE), CMAKE_SYSTEM_PROCESSOR and either
 # kestrum_qemu (qemu-user's name for the architecture) or its own
-# CMAKE_CROSSCOMPILING_EMULATOR and KESTRUM_TARGET_KIND, then includes this
+# CMAKE_CROSSCOMPILING_EMULATOR and KESTRUM_RUNNER_KIND, then includes this
 # file. ctest runs what the build makes through that emulator, and the
-# end-to-end table starts kestrum through it.
+# end-to-end table starts kestrum through it; without one, configure says
+# that ctest cannot run the tests (KESTRUM_RUNNER_MISSING).
 set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_C_COMPILER ${kestrum_triple}-gcc) # GoogleTest's sources enable C too
 set(CMAKE_CXX_COMPILER ${kestrum_triple}-g++)
 
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
@@ -12,7 +14,9 @@ if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
     if(KESTRUM_QEMU)
         # The full path, so that a test can hand it on to a child it starts.
         set(CMAKE_CROSSCOMPILING_EMULATOR ${KESTRUM_QEMU} -L /usr/${kestrum_triple})
-        set(KESTRUM_TARGET_KIND qemu)
+        set(KESTRUM_RUNNER_KIND qemu)
+    else()
+        set(KESTRUM_RUNNER_MISSING "qemu-${kestrum_qemu} (apt-get install qemu-user)")
     endif()
 endif()
 

@@ -8,5 +8,5 @@ set(kestrum_triple i686-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_CROSSCOMPILING_EMULATOR
     /usr/${kestrum_triple}/lib/ld-linux.so.2 --library-path /usr/${kestrum_triple}/lib)
-set(KESTRUM_TARGET_KIND loader)
+set(KESTRUM_RUNNER_KIND loader)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

@@ -5,7 +5,10 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++)
+# The POSIX thread model, whose C++ library has std::mutex, which
+# GoogleTest needs; the tool itself uses no threads.
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix) # GoogleTest's sources enable C too
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 # Static, so that every program runs without the MinGW DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
@@ -19,8 +22,10 @@ if(KESTRUM_WINE64 AND KESTRUM_ENV)
     set(KESTRUM_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${KESTRUM_ENV} WINEPREFIX=${KESTRUM_WINEPREFIX}
         WINEDEBUG=-all LC_ALL=C.UTF-8 ${KESTRUM_WINE64})
+else()
+    set(KESTRUM_RUNNER_MISSING "wine64 (apt-get install wine64)")
 endif()
-set(KESTRUM_TARGET_KIND windows)
+set(KESTRUM_RUNNER_KIND windows)
 
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# check.sh BUILD_DIR: check what `cmake --install` and cpack make from a
-# configured and built tree, without installing anything on this machine.
-# A Linux tree gives the install tree, the .deb (lintian-clean) and the
-# .rpm; a MinGW tree gives the Windows zip.
+# check.sh BUILD_DIR VERSION SYSTEM: check what `cmake --install` and cpack
+# make from a configured and built tree, without installing anything on
+# this machine. CMake names the project's version and the system it builds
+# for: Linux gives the install tree, the .deb (lintian-clean) and the .rpm;
+# Windows gives the zip.
 set -euo pipefail
 build=$(realpath "$1")
 src=$(realpath "$(dirname "$0")/..")
@@ -11,9 +12,10 @@ trap 'rm -rf "$tmp"' EXIT
 failed=0
 fail() { echo "package: FAIL: $*"; failed=1; }
 source "$src/tests/need.sh"
-version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+version=$2
+system=$3
 
-if [[ -f $build/kestrum.exe ]]; then
+if [[ $system == Windows ]]; then
     need unzip
     (cd "$build" && cpack -G ZIP -B "$tmp/zip" >/dev/null)
     zip=$tmp/zip/kestrum-$version-win64.zip

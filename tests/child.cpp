@@ -1,7 +1,7 @@
 #include "child.h"
 
-#include "e2e_target.h"
 #include "fixtures.h"
+#include "kestrum_runner.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -178,13 +178,13 @@ std::string screen_text(const std::string &raw)
 
 std::string kestrum_bin()
 {
-    return setting("KESTRUM_BIN", KESTRUM_DEFAULT_BIN);
+    return setting("KESTRUM_BIN", KESTRUM_BIN);
 }
 
 std::vector<std::string> kestrum_runner()
 {
     std::vector<std::string> words;
-    const std::string list = setting("KESTRUM_RUNNER", KESTRUM_DEFAULT_RUNNER);
+    const std::string list = setting("KESTRUM_RUNNER", KESTRUM_RUNNER);
     for (std::size_t from = 0; from < list.size();) {
         const std::size_t end = std::min(list.find(';', from), list.size());
         if (end > from)
@@ -194,24 +194,25 @@ std::vector<std::string> kestrum_runner()
     return words;
 }
 
-Target kestrum_target()
+RunnerKind runner_kind()
 {
-    const std::string name = setting("KESTRUM_TARGET", KESTRUM_DEFAULT_TARGET);
+    const std::string name = setting("KESTRUM_RUNNER_KIND", KESTRUM_RUNNER_KIND);
     if (name == "native")
-        return Target::Native;
+        return RunnerKind::Native;
     if (name == "qemu")
-        return Target::Qemu;
+        return RunnerKind::Qemu;
     if (name == "loader")
-        return Target::Loader;
+        return RunnerKind::Loader;
     if (name == "windows")
-        return Target::Windows;
-    std::fprintf(stderr, "KESTRUM_TARGET=%s: not native, qemu, loader or windows\n", name.c_str());
+        return RunnerKind::Windows;
+    std::fprintf(stderr, "KESTRUM_RUNNER_KIND=%s: not native, qemu, loader or windows\n",
+                 name.c_str());
     std::exit(2);
 }
 
-bool target_is_windows()
+bool windows_build()
 {
-    return kestrum_target() == Target::Windows;
+    return runner_kind() == RunnerKind::Windows;
 }
 
 Result run_child(const std::string &cwd, const Launch &l)
@@ -220,9 +221,9 @@ Result run_child(const std::string &cwd, const Launch &l)
     const std::vector<std::string> runner = kestrum_runner();
     std::vector<std::string> words = runner;
     // A runner is told the program name by an option before the program.
-    if (l.argv0 != nullptr && kestrum_target() == Target::Qemu)
+    if (l.argv0 != nullptr && runner_kind() == RunnerKind::Qemu)
         words.insert(words.end(), {"-0", l.argv0});
-    if (l.argv0 != nullptr && kestrum_target() == Target::Loader)
+    if (l.argv0 != nullptr && runner_kind() == RunnerKind::Loader)
         words.insert(words.end(), {"--argv0", l.argv0});
     words.push_back(bin);
     words.insert(words.end(), l.args.begin(), l.args.end());
@@ -309,7 +310,7 @@ Result run_child(const std::string &cwd, const Launch &l)
         run.out = read_and_remove(out.file);
     if (!err.file.empty())
         run.err = read_and_remove(err.file);
-    if (target_is_windows()) {
+    if (windows_build()) {
         fold_crlf(run.out);
         fold_crlf(run.err);
     }

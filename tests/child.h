@@ -4,7 +4,7 @@
 // The binary under test is the kestrum of this build, unless KESTRUM_BIN
 // names another. KESTRUM_RUNNER, when set, is the command that runs it, its
 // words separated by ';' as in a CMake list: wine for kestrum.exe, qemu-user
-// or a dynamic loader with its options for a cross build. KESTRUM_TARGET
+// or a dynamic loader with its options for a cross build. KESTRUM_RUNNER_KIND
 // says which of these it is, since each is asked for a program name in its
 // own way and a Windows build is judged by Windows' rules.
 #ifndef KESTRUM_TESTS_CHILD_H
@@ -16,8 +16,8 @@
 
 #include <sys/types.h>
 
-// What KESTRUM_TARGET names: how the binary under test is run.
-enum class Target {
+// What KESTRUM_RUNNER_KIND names: how the binary under test is run.
+enum class RunnerKind {
     Native,  // "native", the default: the binary runs as it is
     Qemu,    // "qemu": under qemu-user
     Loader,  // "loader": through glibc's dynamic loader run as a program
@@ -26,8 +26,8 @@ enum class Target {
 
 std::string kestrum_bin();
 std::vector<std::string> kestrum_runner();
-Target kestrum_target(); // exits the test program on a value it does not know
-bool target_is_windows();
+RunnerKind runner_kind(); // exits the test program on a value it does not know
+bool windows_build();
 
 // Where a child's standard output or error goes.
 enum class Sink {

@@ -23,7 +23,7 @@ const std::string USAGE = "KESTRUM: usage kestrum filename\n"
 
 #define SKIP_ON_WINDOWS(why)                                                                       \
     do {                                                                                           \
-        if (target_is_windows())                                                                   \
+        if (windows_build())                                                                       \
             GTEST_SKIP() << "not run against a Windows build: " << (why);                          \
     } while (0)
 
@@ -57,7 +57,7 @@ const std::string DEEP_PATH = DEEP_FOLDER + "deep.tga";
 // root of the file system.
 std::string absolute(const std::string &posix_path)
 {
-    if (!target_is_windows())
+    if (!windows_build())
         return posix_path;
     std::string path = "Z:" + posix_path;
     for (char &ch : path)
@@ -282,7 +282,7 @@ TEST_P(Outcomes, StatusAndBothStreams)
     const Case &c = GetParam();
     if (c.posix_only != nullptr)
         SKIP_ON_WINDOWS(c.posix_only);
-    if (c.windows_only != nullptr && !target_is_windows())
+    if (c.windows_only != nullptr && !windows_build())
         GTEST_SKIP() << "run only against a Windows build: " << c.windows_only;
     expect_run(run({c.args}), c.status, c.out, c.err);
 }
@@ -370,8 +370,7 @@ TEST_P(Console, ShowsTheNameAsText)
     const Result r = run(l);
     EXPECT_FALSE(r.timed_out) << "hung";
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.terminal,
-              target_is_windows() && c.wine_screen != nullptr ? c.wine_screen : c.screen);
+    EXPECT_EQ(r.terminal, windows_build() && c.wine_screen != nullptr ? c.wine_screen : c.screen);
     if (c.out == Sink::File) {
         EXPECT_EQ(r.out, c.out_file);
     }
@@ -440,7 +439,7 @@ TEST_P(ControlNames, EscapedOnATerminalAsTheyStandThroughAPipe)
     EXPECT_EQ(r.status, shown.status);
     EXPECT_EQ(r.terminal, shown.out + shown.err);
     // wine's console draws with escape sequences of its own.
-    if (!target_is_windows()) {
+    if (!windows_build()) {
         EXPECT_TRUE(only_line_ends(r.terminal_bytes)) << testing::PrintToString(r.terminal_bytes);
     }
 }
@@ -493,7 +492,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(E2e, DriveLetterPath)
 {
-    if (!target_is_windows())
+    if (!windows_build())
         GTEST_SKIP() << "run only against a Windows build: there are no drive letters here";
     const std::string path = absolute(*dir / "café.tga");
     expect_run(run({{path}}), 1, path + " is small tgafile (13,14)\n", "");
@@ -509,8 +508,9 @@ TEST_F(E2e, Absolute1000Characters)
 TEST_F(E2e, UsageNamesTheToolWhateverItsName)
 {
     SKIP_ON_WINDOWS("wine, not the test, gives the program its name");
-    if (kestrum_target() == Target::Native && !kestrum_runner().empty())
-        GTEST_SKIP() << "KESTRUM_TARGET does not say how KESTRUM_RUNNER is given a program name";
+    if (runner_kind() == RunnerKind::Native && !kestrum_runner().empty())
+        GTEST_SKIP()
+            << "KESTRUM_RUNNER_KIND does not say how KESTRUM_RUNNER is given a program name";
     Launch l;
     l.argv0 = "/usr/local/bin/renamed-probe";
     expect_run(run(l), 2, "", USAGE);

@@ -1,4 +1,4 @@
-// Test fixtures made from header bytes.
+// Test fixtures made from header bytes, for POSIX and Windows alike.
 #ifndef KESTRUM_TESTS_FIXTURES_H
 #define KESTRUM_TESTS_FIXTURES_H
 
@@ -7,12 +7,10 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
+#include <random>
 #include <string>
-
-#include <ftw.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <system_error>
 
 // An uncompressed true-colour header with the given size and depth.
 inline TgaHeaderBytes tga_header(unsigned width, unsigned height, unsigned depth)
@@ -60,8 +58,12 @@ inline bool read_file(const std::string &path, std::string &content)
 // A copy of an executable that any user may run.
 inline bool copy_executable(const std::string &from, const std::string &to)
 {
-    std::string content;
-    return read_file(from, content) && write_file(to, content) && chmod(to.c_str(), 0755) == 0;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::copy_file(fs::u8path(from), fs::u8path(to), fs::copy_options::overwrite_existing, ec);
+    if (!ec)
+        fs::permissions(fs::u8path(to), static_cast<fs::perms>(0755), ec);
+    return !ec;
 }
 
 // A fresh directory for one test's files, removed with everything in it.
@@ -69,16 +71,21 @@ class TempDir {
 public:
     TempDir()
     {
-        const char *base = std::getenv("TMPDIR");
-        std::string tmpl =
-            std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kestrum-test-XXXXXX";
-        if (mkdtemp(tmpl.data()) != nullptr)
-            path_ = tmpl;
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::path base = fs::temp_directory_path(ec);
+        std::random_device random;
+        for (int tries = 0; !ec && tries < 100 && path_.empty(); ++tries) {
+            const fs::path p = base / ("kestrum-test-" + std::to_string(random()));
+            if (fs::create_directory(p, ec))
+                path_ = p.u8string();
+        }
     }
     ~TempDir()
     {
+        std::error_code ec;
         if (!path_.empty())
-            nftw(path_.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+            std::filesystem::remove_all(std::filesystem::u8path(path_), ec);
     }
     TempDir(const TempDir &) = delete;
     TempDir &operator=(const TempDir &) = delete;
@@ -90,11 +97,6 @@ public:
     std::string operator/(const std::string &name) const { return path_ + "/" + name; }
 
 private:
-    static int remove_entry(const char *p, const struct stat * /*sb*/, int /*type*/,
-                            struct FTW * /*ftw*/)
-    {
-        return ::remove(p);
-    }
     std::string path_;
 };
 

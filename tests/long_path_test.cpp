@@ -1,11 +1,11 @@
-// The extended-length form of a long path, on Windows (under wine here).
-// A plain program with a table of cases, since GoogleTest's suites here
-// are POSIX programs: each case names its path relative to C:\windows,
-// the current folder, and the form it must open as.
+// The extended-length form of a long path, on Windows (under wine here):
+// each case names its path relative to C:\windows, the current folder, and
+// the form it must open as.
 #include "tga/open_file.h"
 
-#include <cstdio>
-#include <cwchar>
+#include <gtest/gtest.h>
+
+#include <ostream>
 #include <string>
 
 #include <windows.h>
@@ -18,13 +18,18 @@ const std::wstring F = std::wstring(150, L'f') + L"\\" + std::wstring(150, L'g')
 // longest that Windows opens as it stands; one more and it is refused.
 const std::wstring EDGE(248, L'e');
 
-struct Case {
+struct LongPathCase {
     const char *name;
     std::wstring path;
     std::wstring opens_as; // empty: the path itself, unchanged
 };
 
-const Case CASES[] = {
+void PrintTo(const LongPathCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const LongPathCase CASES[] = {
     {"short_relative", L"x.tga", L""},
     {"short_trailing_dot", L"C:\\windows\\x.tga.", L""},
     {"device_name", L"NUL", L""},
@@ -45,27 +50,27 @@ const Case CASES[] = {
     {"device_path", L"\\\\.\\" + F, L""},
 };
 
-wchar_t buffer[32768];
+class LongPath : public testing::TestWithParam<LongPathCase> {
+protected:
+    void SetUp() override { ASSERT_NE(SetCurrentDirectoryW(L"C:\\windows"), 0); }
+};
+
+TEST_P(LongPath, OpensInItsExtendedLengthForm)
+{
+    static wchar_t buffer[32768];
+    const LongPathCase &c = GetParam();
+    const wchar_t *got =
+        extended_length_path(c.path.c_str(), buffer, sizeof buffer / sizeof *buffer);
+    if (c.opens_as.empty()) {
+        EXPECT_EQ(got, c.path.c_str()) << "changed to " << std::wstring(got);
+    } else {
+        EXPECT_EQ(std::wstring(got), c.opens_as);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LongPath, testing::ValuesIn(CASES),
+                         [](const testing::TestParamInfo<LongPathCase> &i) {
+                             return i.param.name;
+                         });
 
 } // namespace
-
-int main()
-{
-    if (SetCurrentDirectoryW(L"C:\\windows") == 0) {
-        std::printf("long_path: cannot change to C:\\windows\n");
-        return 1;
-    }
-    int failed = 0;
-    for (const Case &c : CASES) {
-        const wchar_t *got =
-            extended_length_path(c.path.c_str(), buffer, sizeof buffer / sizeof *buffer);
-        const bool ok = c.opens_as.empty() ? got == c.path.c_str() : c.opens_as == got;
-        std::printf("long_path: %s: %s\n", ok ? "ok" : "FAIL", c.name);
-        if (!ok) {
-            std::printf("  got  %ls\n  want %ls\n", got,
-                        c.opens_as.empty() ? c.path.c_str() : c.opens_as.c_str());
-            ++failed;
-        }
-    }
-    return failed == 0 ? 0 : 1;
-}

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -67,8 +70,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, DecodeSize,
 // The lowest descriptor number free now; a leaked handle would take it.
 int lowest_free_fd()
 {
+#ifdef _WIN32
+    const int fd = _open("NUL", _O_RDONLY);
+    _close(fd);
+#else
     const int fd = open("/dev/null", O_RDONLY);
     close(fd);
+#endif
     return fd;
 }
 

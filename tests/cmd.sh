@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# cmd.sh WINE64 KESTRUM_EXE: the README's atlas.cmd under wine's cmd, with
+# the wine server and prefix of the ctest run (WINEPREFIX): first as the
+# README shows it, then with names that cmd would take apart, typed at its
+# prompt as a user types them, and where kestrum is not on PATH.
+set -euo pipefail
+wine=$1
+exe=$2
+src=$(realpath "$(dirname "$0")/..")
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+failed=0
+fail() { echo "cmd: FAIL: $*"; failed=1; }
+
+sed -n '/^```bat$/,/^```$/{/^```/d;s/$/\r/;p}' "$src/README.md" >"$dir/atlas.cmd"
+cp "$exe" "$src/samples/small.tga" "$src/samples/large.tga" "$dir"
+for image in small large; do
+    # cmd /c exits with the last ERRORLEVEL, kestrum's own status: what it
+    # prints is what is checked.
+    got=$(cd "$dir" && "$wine" cmd /c atlas.cmd "$image.tga" </dev/null | tr -d '\r' || true)
+    want=$(sed -n "/^\`atlas.cmd $image.tga\` prints:$/,/^\`\`\`$/p" "$src/README.md" | sed '1,3d;$d')
+    echo "$got"
+    [[ $got == "$want" ]] || fail "atlas.cmd $image.tga printed otherwise; the README says:"$'\n'"$want"
+done
+
+# wine would pass these names to cmd /c unquoted. No name here has a %:
+# wine's cmd drops it from every batch argument it expands (%1, %~1, %*),
+# where the cmd of Windows keeps it.
+mkdir "$dir/elsewhere"
+cp "$dir/atlas.cmd" "$src/samples/small.tga" "$dir/elsewhere"
+cp "$src/fuzz/corpus/depth8_16" "$dir/low&(8).tga"
+cp "$src/samples/large.tga" "$dir/big (2).tga"
+typed=('@echo off')
+want=
+for name in "tex (1).tga" "a&b.tga" "x^y.tga" "wow!.tga"; do
+    cp "$src/samples/small.tga" "$dir/$name"
+    typed+=("atlas.cmd \"$name\"")
+    want+="$name is small tgafile (16,16)"$'\n'"$name: small, pack it into the atlas"$'\n'
+done
+typed+=('atlas.cmd "big (2).tga"')
+want+="big (2).tga is not small tgafile (64,48)"$'\n'"big (2).tga: large or unreadable"$'\n'
+typed+=('atlas.cmd "low&(8).tga"')
+want+="low&(8).tga: refused, depth below 24"$'\n'
+# Where kestrum is not on PATH, cmd gives status 9009.
+typed+=('cd elsewhere' 'atlas.cmd small.tga' 'exit')
+want+="small.tga: not probed: kestrum did not run, status 9009"$'\n'
+printf '%s\r\n' "${typed[@]}" >"$dir/typed.txt"
+# What cmd prints before @echo off takes effect: its banner and a prompt.
+got=$(cd "$dir" && "$wine" cmd <typed.txt 2>&1 | tr -d '\r' | sed '1,2d;3s/^[^>]*>//')
+echo "$got"
+[[ $got$'\n' == "$want" ]] || fail "atlas.cmd took a name apart; wanted:"$'\n'"$want"
+[[ $failed -eq 0 ]] && echo "cmd: ok"
+exit $failed
