@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# check.sh BUILD_DIR VERSION SYSTEM: check what `cmake --install` and cpack
-# make from a configured and built tree, without installing anything on
-# this machine. CMake names the project's version and the system it builds
-# for: Linux gives the install tree, the .deb (lintian-clean) and the .rpm;
-# Windows gives the zip.
+# check.sh BUILD_DIR VERSION SYSTEM dynamic|static: check what
+# `cmake --install` and cpack make from a configured and built tree, without
+# installing anything on this machine. CMake names the project's version,
+# the system it builds for and how the binary is linked: dynamic Linux
+# gives the install tree, the .deb (lintian-clean) and the .rpm; static
+# Linux the tarball for any Linux; Windows the zip.
 set -euo pipefail
 build=$(realpath "$1")
 src=$(realpath "$(dirname "$0")/..")
@@ -14,6 +15,7 @@ fail() { echo "package: FAIL: $*"; failed=1; }
 source "$src/tests/need.sh"
 version=$2
 system=$3
+linking=$4
 
 if [[ $system == Windows ]]; then
     need unzip
@@ -49,6 +51,37 @@ if [[ $system == Windows ]]; then
     exit $failed
 fi
 
+# The sample's verdict from a binary as it was packaged.
+runs() { # runs BINARY
+    local out status
+    set +e
+    out=$("$1" "$src/samples/small.tga")
+    status=$?
+    set -e
+    [[ $status -eq 1 && $out == "$src/samples/small.tga is small tgafile (16,16)" ]] ||
+        fail "the packaged kestrum said '$out', status $status"
+}
+
+if [[ $linking == static ]]; then
+    need file readelf
+    (cd "$build" && cpack -G TGZ -B "$tmp/tgz" >/dev/null)
+    top=$(cd "$tmp/tgz" && ls -d kestrum-"$version"-Linux-*-static.tar.gz)
+    top=${top%.tar.gz}
+    echo "package: $top.tar.gz"
+    files=$(tar -tzf "$tmp/tgz/$top.tar.gz" | grep -v '/$' | sort | tr '\n' ' ')
+    want="$top/bin/kestrum $top/share/doc/kestrum/LICENSE $top/share/doc/kestrum/changelog.gz"
+    want+=" $top/share/doc/kestrum/copyright $top/share/man/man1/kestrum.1.gz "
+    [[ $files == "$want" ]] || fail "tarball holds: $files"
+    tar -xzf "$tmp/tgz/$top.tar.gz" -C "$tmp"
+    bin=$tmp/$top/bin/kestrum
+    [[ $(file -b "$bin") == *"static"*" linked"* ]] || fail "not static: $(file -b "$bin")"
+    ! readelf -l "$bin" | grep -q INTERP || fail "bin/kestrum asks for a loader"
+    [[ -z $(readelf -d "$bin" | grep NEEDED) ]] || fail "bin/kestrum needs libraries"
+    runs "$bin"
+    [[ $failed -eq 0 ]] && echo "package: ok: $files; static, no loader, runs"
+    exit $failed
+fi
+
 need dpkg-deb dpkg-shlibdeps lintian rpmbuild rpmlint
 doc_files="./usr/share/doc/kestrum/changelog.gz ./usr/share/doc/kestrum/copyright"
 want_files="./usr/bin/kestrum $doc_files ./usr/share/man/man1/kestrum.1.gz "
@@ -73,12 +106,7 @@ grep -q '^License: Expat$' "$tmp/root/usr/share/doc/kestrum/copyright" || fail "
 for gz in usr/share/man/man1/kestrum.1.gz usr/share/doc/kestrum/changelog.gz; do
     gzip -t "$tmp/root/$gz" || fail "$gz is no gzip file"
 done
-set +e
-out=$("$tmp/root/usr/bin/kestrum" "$src/samples/small.tga")
-status=$?
-set -e
-[[ $status -eq 1 && $out == "$src/samples/small.tga is small tgafile (16,16)" ]] ||
-    fail "the packaged kestrum said '$out', status $status"
+runs "$tmp/root/usr/bin/kestrum"
 # lintian: nothing at all but the notice about running as root.
 lint=$(lintian "$deb" 2>&1 | grep -v '^running with root privileges' || true)
 [[ -z $lint ]] || fail "lintian: $lint"

@@ -1,5 +1,5 @@
 # Install rules and packages: cpack -G DEB or RPM in a Linux build tree,
-# cpack -G ZIP in the MinGW one.
+# cpack -G TGZ in a static one, cpack -G ZIP in the MinGW one.
 include(GNUInstallDirs)
 set(pkg_dir ${PROJECT_SOURCE_DIR}/packaging)
 
@@ -47,7 +47,16 @@ else()
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kestrum.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES ${pkg_dir}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-    set(CPACK_GENERATOR DEB)
+    if(KESTRUM_STATIC)
+        # A static binary runs on any Linux of its processor: a tarball to
+        # unpack anywhere, with the licence under its usual name.
+        install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        set(CPACK_GENERATOR TGZ)
+        set(CPACK_PACKAGE_FILE_NAME
+            kestrum-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}-static)
+    else()
+        set(CPACK_GENERATOR DEB)
+    endif()
 endif()
 
 set(CPACK_PACKAGE_NAME kestrum)

@@ -55,6 +55,15 @@ struct Channel {
     std::string file; // for Sink::File
 };
 
+// Closed in the child by exec: POSIX has no pipe2 or mkostemp (macOS
+// lacks both), so the flag is set afterwards.
+int cloexec(int fd)
+{
+    if (fd >= 0)
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+    return fd;
+}
+
 Channel open_channel(Sink sink, const std::string &cwd)
 {
     Channel c;
@@ -62,10 +71,10 @@ Channel open_channel(Sink sink, const std::string &cwd)
     switch (sink) {
     case Sink::Capture:
     case Sink::NoReader:
-        if (pipe2(p, O_CLOEXEC) != 0)
+        if (pipe(p) != 0)
             break;
-        c.read_fd = p[0];
-        c.child_fd = p[1];
+        c.read_fd = cloexec(p[0]);
+        c.child_fd = cloexec(p[1]);
         if (sink == Sink::NoReader) { // the reader is gone before the child starts
             close(p[0]);
             c.read_fd = -1;
@@ -73,7 +82,7 @@ Channel open_channel(Sink sink, const std::string &cwd)
         break;
     case Sink::File: {
         std::string name = cwd + "/.stream-XXXXXX";
-        c.child_fd = mkostemp(name.data(), O_CLOEXEC);
+        c.child_fd = cloexec(mkstemp(name.data()));
         c.file = name;
         break;
     }
@@ -90,7 +99,7 @@ Channel open_channel(Sink sink, const std::string &cwd)
 // A pseudo-terminal wide enough that no line wraps; returns the master.
 int open_terminal(std::string &slave_name)
 {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const int master = cloexec(posix_openpt(O_RDWR | O_NOCTTY));
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
         return -1;
     slave_name = ptsname(master);

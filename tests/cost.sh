@@ -22,13 +22,14 @@ if grep -q 'libstdc++\|libgcc_s' <<<"$needed"; then
     failed=1
 fi
 
-# The 18-byte header of a small image, and the same header before a hole.
+# The 18-byte header of a small image, and the same header before a hole,
+# under a name of the same length, so that only the size differs.
 cp "$src/fuzz/corpus/small" h.tga
-cp h.tga sparse.tga
-truncate -s 64G sparse.tga
+cp h.tga s.tga
+truncate -s 64G s.tga
 floor=$(instructions /bin/true)
 probe=$(instructions "$bin" h.tga)
-sparse=$(instructions "$bin" sparse.tga)
+sparse=$(instructions "$bin" s.tga)
 awk -v f="$floor" -v p="$probe" -v s="$sparse" 'BEGIN {
     printf "cost: /bin/true %d, probe %d (%.3f x), 64 GiB sparse %d (%+.2f %%)\n", f, p, p / f, s, (s - p) * 100 / p
     exit !(p <= 1.10 * f && s <= 1.01 * p && s >= 0.99 * p)

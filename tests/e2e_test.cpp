@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -164,11 +165,10 @@ protected:
              end = DEEP_FOLDER.find('/', end + 1))
             mkdir((*dir / DEEP_FOLDER.substr(0, end)).c_str(), 0755);
         for (const auto &f : files)
-            ASSERT_TRUE(write_file(*dir / f.name, f.content)) << f.name;
+            make(f.name, f.content);
         for (const NameCase &c : NAME_CASES) {
-            if (const std::string *content = name_case_file(c.outcome)) {
-                ASSERT_TRUE(write_file(*dir / c.path, *content)) << c.name;
-            }
+            if (const std::string *content = name_case_file(c.outcome))
+                make(c.path, *content);
         }
         chmod((*dir / "secret.tga").c_str(), 0);
         mkfifo((*dir / "fifo").c_str(), 0644);
@@ -180,9 +180,32 @@ protected:
     }
     static Result run(const Launch &l) { return run_child(dir->path(), l); }
 
+    // A file system may refuse a name that is not UTF-8 (EILSEQ), as
+    // macOS's APFS does; the cases that need such a file then skip.
+    static void make(const std::string &name, const std::string &content)
+    {
+        if (write_file(*dir / name, content))
+            return;
+        ASSERT_EQ(errno, EILSEQ) << "cannot make " << name << ": " << std::strerror(errno);
+        refused.push_back(name);
+    }
+    static bool was_refused(const std::vector<std::string> &args)
+    {
+        return std::find_first_of(args.begin(), args.end(), refused.begin(), refused.end()) !=
+               args.end();
+    }
+
     static TempDir *dir;
+    static std::vector<std::string> refused;
 };
 TempDir *E2e::dir = nullptr;
+std::vector<std::string> E2e::refused;
+
+#define SKIP_IF_REFUSED(args)                                                                      \
+    do {                                                                                           \
+        if (was_refused(args))                                                                     \
+            GTEST_SKIP() << "this file system takes only UTF-8 names";                             \
+    } while (0)
 
 struct Case {
     const char *name;
@@ -284,6 +307,7 @@ TEST_P(Outcomes, StatusAndBothStreams)
         SKIP_ON_WINDOWS(c.posix_only);
     if (c.windows_only != nullptr && !windows_build())
         GTEST_SKIP() << "run only against a Windows build: " << c.windows_only;
+    SKIP_IF_REFUSED(c.args);
     expect_run(run({c.args}), c.status, c.out, c.err);
 }
 
@@ -427,6 +451,7 @@ TEST_P(ControlNames, EscapedOnATerminalAsTheyStandThroughAPipe)
     const NameCase &c = GetParam();
     if (!c.on_windows)
         SKIP_ON_WINDOWS("Windows file names hold no control characters");
+    SKIP_IF_REFUSED({c.path});
     const NameLine piped = name_line(c.outcome, c.path);
     expect_run(run({{c.path}}), piped.status, piped.out, piped.err);
 
@@ -618,6 +643,8 @@ TEST_P(BrokenStreams, StatusStands)
     const StreamCase &c = GetParam();
     if (const char *why = posix_only(c.sink))
         SKIP_ON_WINDOWS(why);
+    if (c.sink == Sink::DevFull && access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "there is no /dev/full here (macOS has none)";
     Launch l;
     l.args = c.args;
     l.out = l.err = c.sink;

@@ -1,0 +1,8 @@
+# Static musl on i686, built with zig: one binary for any Linux of that
+# processor, which this machine runs natively.
+#   cmake --workflow --preset musl-i386
+set(kestrum_zig_target x86-linux-musl)
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(KESTRUM_RUNNER_KIND native)
+include(${CMAKE_CURRENT_LIST_DIR}/zig.cmake)
