@@ -55,8 +55,8 @@ struct Channel {
     std::string file; // for Sink::File
 };
 
-// Closed in the child by exec: POSIX has no pipe2 or mkostemp (macOS
-// lacks both), so the flag is set afterwards.
+// Closed in the child by exec. pipe2 and mkostemp came to POSIX only in
+// 2024 and macOS has no pipe2, so the flag is set afterwards.
 int cloexec(int fd)
 {
     if (fd >= 0)
