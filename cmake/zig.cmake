@@ -20,7 +20,9 @@ if(NOT KESTRUM_ZIG_CACHE)
     endif()
 endif()
 set(KESTRUM_ZIG_CACHE ${KESTRUM_ZIG_CACHE} CACHE PATH "Where the zig toolchain is unpacked and keeps its cache")
-set(kestrum_zig_dir ${KESTRUM_ZIG_CACHE}/zig-0.11.0)
+# Named by the pin, so that a new pin can never find an old zig.
+string(SUBSTRING ${kestrum_zig_sha512} 0 16 kestrum_zig_id)
+set(kestrum_zig_dir ${KESTRUM_ZIG_CACHE}/zig-${kestrum_zig_id})
 set(kestrum_zig ${kestrum_zig_dir}/package/zig)
 
 if(NOT EXISTS ${kestrum_zig})
