@@ -8,8 +8,15 @@ wineserver=$(dirname "$3")/wineserver
 case $1 in
 start)
     mkdir -p "$WINEPREFIX"
+    # Lay out a new prefix and wait until every process that does so has
+    # ended (wineboot's helpers, services, rpcss, plugplay): a program
+    # started while they still run can exit 1 without a word.
+    "$3" wineboot --init </dev/null >/dev/null 2>&1 || true
+    "$wineserver" -w </dev/null >/dev/null 2>&1
     "$wineserver" -p </dev/null >/dev/null 2>&1
-    # The first program lays out the prefix; later ones find it ready.
+    # One program starts wine's services for the run with its streams on
+    # /dev/null; left to the first test, they would inherit that test's
+    # pipes and hold them open.
     "$3" cmd /c exit </dev/null >/dev/null 2>&1 || true
     echo "wine: server up for $WINEPREFIX"
     ;;
