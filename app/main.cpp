@@ -1,7 +1,7 @@
 // kestrum PATH: exit 1 if the TGA image at PATH is at most 32x32 pixels at
 // 24 bits per pixel or more, 0 if not or unreadable, 2 on a wrong argument
 // count or a lower depth.
-#include "probe.h"
+#include "probe/probe.h"
 
 #include <csignal>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // header bytes themselves rather than only for surviving. libFuzzer drives
 // it in the fuzz build; replay.cpp runs the seeds through it in every test
 // build, on every platform.
-#include "app/probe.h"
+#include "probe/probe.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -4,5 +4,5 @@ set -euo pipefail
 source "$(dirname "$0")/need.sh"
 need clang-format
 cd "$(dirname "$0")/.."
-find tga app tests fuzz -name '*.cpp' -o -name '*.h' | sort | xargs clang-format --dry-run --Werror
+find tga probe platform app tests fuzz -name '*.cpp' -o -name '*.h' | sort | xargs clang-format --dry-run --Werror
 echo "format: ok"

@@ -1,6 +1,6 @@
-#include "tga_header.h"
+#include "tga/tga_header.h"
 
-#include "open_file.h"
+#include "platform/open_file.h"
 
 #include <cstdio>
 

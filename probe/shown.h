@@ -7,10 +7,7 @@
 #ifndef KESTRUM_SHOWN_H
 #define KESTRUM_SHOWN_H
 
-#include "lines.h"
-
 #include <array>
-#include <cstdarg>
 #include <cstddef>
 
 // The length of the longest start of s that a terminal may be sent as it
@@ -40,23 +37,11 @@ template <typename Put> void show_escaped(const char *path, Put put)
     }
 }
 
-// Where a line names the file: its one %s, which only %d numbers precede
-// (lines.h). path is nullptr for a line that names no file.
-struct PathInLine {
-    const char *path;
-    char head[LINE_FORMAT_MAX]; // the format before the path
-    const char *tail;           // the format after it
-};
-
-// Finds the path among the arguments of format and advances *args past it,
-// ready for tail.
-PathInLine find_path(const char *format, std::va_list *args);
-
 // True if a terminal may be sent the path as it stands, as nearly every
 // path may.
 inline bool plain(const char *path)
 {
-    return path == nullptr || path[plain_length(path)] == '\0';
+    return path[plain_length(path)] == '\0';
 }
 
 #endif

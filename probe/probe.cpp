@@ -1,13 +1,13 @@
-#include "probe.h"
+#include "probe/probe.h"
 
-#include "lines.h"
-#include "print.h"
+#include "platform/print.h"
+#include "probe/lines.h"
 
 namespace {
 
 int usage(std::FILE *err)
 {
-    print_line(err, LINE_USAGE);
+    print_text(err, LINE_USAGE);
     return EXIT_REFUSED;
 }
 
@@ -51,7 +51,7 @@ int run_probe(int argc, const char *const *argv, std::FILE *out, std::FILE *err)
     const int height = h.height;
     switch (classify_header(h)) {
     case SizeVerdict::WrongDepth:
-        print_line(err, LINE_WRONG_DEPTH, depth, path);
+        print_line(err, LINE_WRONG_DEPTH, path, depth);
         return EXIT_REFUSED;
     case SizeVerdict::NotSmall:
         print_line(out, LINE_NOT_SMALL, path, width, height);

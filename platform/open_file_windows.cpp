@@ -1,4 +1,5 @@
-#include "open_file.h"
+#include "platform/open_file.h"
+#include "platform/windows_limits.h"
 
 #include <cwchar>
 
@@ -6,10 +7,9 @@
 
 namespace {
 
-// The longest path Windows takes at all, in UTF-16 units.
-constexpr std::size_t WIDE_PATH_MAX = 32768;
-wchar_t wide_path[WIDE_PATH_MAX];
-wchar_t long_form[WIDE_PATH_MAX];
+// The longest path Windows takes at all, and its NUL.
+wchar_t wide_path[WINDOWS_TEXT_MAX + 1];
+wchar_t long_form[WINDOWS_TEXT_MAX + 1];
 
 } // namespace
 
@@ -41,8 +41,8 @@ std::FILE *open_for_reading(const char *path)
 {
     // The UTF-16 name opens any file on any Windows; the narrow fopen goes
     // through the ANSI code page, which older Windows cannot set to UTF-8.
-    if (MultiByteToWideChar(CP_UTF8, 0, path, -1, wide_path, WIDE_PATH_MAX) == 0)
+    if (MultiByteToWideChar(CP_UTF8, 0, path, -1, wide_path, WINDOWS_TEXT_MAX + 1) == 0)
         return nullptr;
     // Binary mode, so that CR LF and 0x1A are read as they stand.
-    return _wfopen(extended_length_path(wide_path, long_form, WIDE_PATH_MAX), L"rb");
+    return _wfopen(extended_length_path(wide_path, long_form, WINDOWS_TEXT_MAX + 1), L"rb");
 }

@@ -1,4 +1,4 @@
-#include "shown.h"
+#include "probe/shown.h"
 
 std::size_t plain_length(const char *s)
 {
@@ -42,30 +42,4 @@ std::size_t plain_length(const char *s)
                 return i;
         i += length;
     }
-}
-
-PathInLine find_path(const char *format, std::va_list *args)
-{
-    // Plain loops rather than strchr and memcpy: each function the tool
-    // imports is one more symbol for the loader to bind at every start. The
-    // copy's test for the end keeps the compiler from calling memcpy.
-    PathInLine line{nullptr, {}, nullptr};
-    for (std::size_t i = 0; format[i] != '\0'; ++i) {
-        if (format[i] != '%')
-            continue;
-        if (format[i + 1] != 's') {
-            va_arg(*args, int);
-            continue;
-        }
-        if (i >= sizeof line.head) // not reached: lines.h checks its lines
-            return line;
-        std::size_t k = 0;
-        for (; k < i && format[k] != '\0'; ++k)
-            line.head[k] = format[k];
-        line.head[k] = '\0';
-        line.path = va_arg(*args, const char *);
-        line.tail = format + i + 2;
-        return line;
-    }
-    return line;
 }
