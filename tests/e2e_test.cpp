@@ -3,6 +3,7 @@
 // child.h: by default the kestrum of this build.
 #include "child.h"
 #include "fixtures.h"
+#include "table.h"
 
 #include <gtest/gtest.h>
 
@@ -37,12 +38,6 @@ void expect_run(const Result &r, int status, const std::string &out, const std::
     EXPECT_EQ(r.err, err);
 }
 
-// Test names say which case failed; the bytes of the record would not.
-template <typename T> std::string case_name(const testing::TestParamInfo<T> &i)
-{
-    return i.param.name;
-}
-
 // Asset trees nest deep: a relative path of over 1,000 characters, far past
 // the 260 at which Windows refuses a path unless it is given in its
 // extended-length form.
@@ -71,36 +66,41 @@ std::string absolute(const std::string &posix_path)
 // hold any byte but / and NUL, and so may the names in an asset pack from
 // elsewhere; a Windows name holds no control character, but an argument
 // can. On a terminal each such byte shows as \ooo; a pipe gets them all.
-enum class Outcome { Small, OpenFailed, ReadFailed, WrongDepth };
+enum class Outcome { Small, NotSmall, OpenFailed, ReadFailed, WrongDepth };
 
-struct NameCase {
-    const char *name;
+struct NameCase : table::Row {
     std::string path, shown;
     Outcome outcome;
     bool on_windows = false;
 };
 
 const NameCase NAME_CASES[] = {
-    {"osc_title", "x\x1B]0;pwned\x07.tga", "x\\033]0;pwned\\007.tga", Outcome::Small},
-    {"clear_screen", "\x1B[2J.tga", "\\033[2J.tga", Outcome::Small},
-    {"bel", "bell\x07.tga", "bell\\007.tga", Outcome::Small},
-    {"carriage_return", "over\rwrite.tga", "over\\015write.tga", Outcome::Small},
-    {"line_feed", "two\nlines.tga", "two\\012lines.tga", Outcome::Small},
-    {"tab", "tab\t.tga", "tab\\011.tga", Outcome::Small},
-    {"del", "del\x7F.tga", "del\\177.tga", Outcome::Small},
-    {"c1_csi",
+    {{"osc_title"}, "x\x1B]0;pwned\x07.tga", "x\\033]0;pwned\\007.tga", Outcome::Small},
+    {{"clear_screen"}, "\x1B[2J.tga", "\\033[2J.tga", Outcome::Small},
+    {{"bel"}, "bell\x07.tga", "bell\\007.tga", Outcome::Small},
+    {{"carriage_return"}, "over\rwrite.tga", "over\\015write.tga", Outcome::Small},
+    {{"line_feed"}, "two\nlines.tga", "two\\012lines.tga", Outcome::Small},
+    {{"tab"}, "tab\t.tga", "tab\\011.tga", Outcome::Small},
+    {{"del"}, "del\x7F.tga", "del\\177.tga", Outcome::Small},
+    {{"c1_csi"},
      "csi\xC2\x9B"
      "2J.tga",
-     "csi\\302\\2332J.tga", Outcome::Small},
-    {"lone_9b",
+     "csi\\302\\2332J.tga",
+     Outcome::Small},
+    {{"lone_9b"},
      "csi\x9B"
      "2J.tga",
-     "csi\\2332J.tga", Outcome::Small},
-    {"ff", "\xFF.tga", "\\377.tga", Outcome::Small},
-    {"open_failed", "gone\x1B]0;pwned\x07.tga", "gone\\033]0;pwned\\007.tga", Outcome::OpenFailed,
+     "csi\\2332J.tga",
+     Outcome::Small},
+    {{"ff"}, "\xFF.tga", "\\377.tga", Outcome::Small},
+    {{"not_small"}, "large\x1B[2J.tga", "large\\033[2J.tga", Outcome::NotSmall},
+    {{"open_failed"},
+     "gone\x1B]0;pwned\x07.tga",
+     "gone\\033]0;pwned\\007.tga",
+     Outcome::OpenFailed,
      true},
-    {"read_failed", "short\x1B[2J.tga", "short\\033[2J.tga", Outcome::ReadFailed},
-    {"wrong_depth", "depth\x1B[2J.tga", "depth\\033[2J.tga", Outcome::WrongDepth},
+    {{"read_failed"}, "short\x1B[2J.tga", "short\\033[2J.tga", Outcome::ReadFailed},
+    {{"wrong_depth"}, "depth\x1B[2J.tga", "depth\\033[2J.tga", Outcome::WrongDepth},
 };
 
 // The file a case probes, or nullptr for none.
@@ -108,10 +108,13 @@ const std::string *name_case_file(Outcome o)
 {
     static const std::string small = as_string(tga_header(5, 6, 24));
     static const std::string short_file = small.substr(0, 17);
+    static const std::string large = as_string(tga_header(50, 60, 24));
     static const std::string depth8 = as_string(tga_header(5, 6, 8));
     switch (o) {
     case Outcome::Small:
         return &small;
+    case Outcome::NotSmall:
+        return &large;
     case Outcome::ReadFailed:
         return &short_file;
     case Outcome::WrongDepth:
@@ -129,7 +132,9 @@ protected:
     {
         dir = new TempDir;
         ASSERT_TRUE(dir->ok());
-        chmod(dir->path().c_str(), 0755); // so that nobody can look inside too
+        // World-readable, so that the user nobody can run a copy of the tool
+        // from it (UnreadableFileFailsToOpen).
+        chmod(dir->path().c_str(), 0755);
         const std::string pixels(64, '\x7F');
         const struct {
             const char *name;
@@ -207,8 +212,7 @@ std::vector<std::string> E2e::refused;
             GTEST_SKIP() << "this file system takes only UTF-8 names";                             \
     } while (0)
 
-struct Case {
-    const char *name;
+struct Case : table::Row {
     std::vector<std::string> args;
     int status;
     std::string out, err;
@@ -234,46 +238,50 @@ const std::string LONG_PATH = [] {
 
 const Case CASES[] = {
     // The six outcomes.
-    {"no_argument", {}, 2, "", USAGE},
-    {"two_arguments", {"small.tga", "small.tga"}, 2, "", USAGE},
-    {"three_arguments", {"a", "b", "c"}, 2, "", USAGE},
-    {"missing_file", {"missing.tga"}, 0, "", open_failed("missing.tga")},
-    {"empty_file", {"empty.tga"}, 0, "", read_failed("empty.tga")},
-    {"seventeen_bytes", {"short.tga"}, 0, "", read_failed("short.tga")},
-    {"depth_8", {"depth8.tga"}, 2, "", "Wrong bitdepth (    8) : depth8.tga\n"},
-    {"depth_23", {"depth23.tga"}, 2, "", "Wrong bitdepth (   23) : depth23.tga\n"},
-    {"not_small", {"large.tga"}, 0, "large.tga is not small tgafile (33,32)\n", ""},
-    {"height_unsigned", {"tall.tga"}, 0, "tall.tga is not small tgafile (1,65535)\n", ""},
-    {"small", {"small.tga"}, 1, "small.tga is small tgafile (32,32)\n", ""},
+    {{"no_argument"}, {}, 2, "", USAGE},
+    {{"two_arguments"}, {"small.tga", "small.tga"}, 2, "", USAGE},
+    {{"three_arguments"}, {"a", "b", "c"}, 2, "", USAGE},
+    {{"missing_file"}, {"missing.tga"}, 0, "", open_failed("missing.tga")},
+    {{"empty_file"}, {"empty.tga"}, 0, "", read_failed("empty.tga")},
+    {{"seventeen_bytes"}, {"short.tga"}, 0, "", read_failed("short.tga")},
+    {{"depth_8"}, {"depth8.tga"}, 2, "", "Wrong bitdepth (    8) : depth8.tga\n"},
+    {{"depth_23"}, {"depth23.tga"}, 2, "", "Wrong bitdepth (   23) : depth23.tga\n"},
+    {{"not_small"}, {"large.tga"}, 0, "large.tga is not small tgafile (33,32)\n", ""},
+    {{"height_unsigned"}, {"tall.tga"}, 0, "tall.tga is not small tgafile (1,65535)\n", ""},
+    {{"small"}, {"small.tga"}, 1, "small.tga is small tgafile (32,32)\n", ""},
     // The argument is a path, never an option, and is printed as given.
-    {"dash_dash", {"--"}, 0, "", open_failed("--")},
-    {"dash", {"-"}, 0, "", open_failed("-")},
-    {"dash_h", {"-h"}, 0, "", open_failed("-h")},
-    {"dash_dash_help", {"--help"}, 0, "", open_failed("--help")},
-    {"dash_file", {"-x.tga"}, 1, "-x.tga is small tgafile (8,8)\n", ""},
-    {"empty_argument", {""}, 0, "", open_failed("")},
-    {"relative_path",
+    {{"dash_dash"}, {"--"}, 0, "", open_failed("--")},
+    {{"dash"}, {"-"}, 0, "", open_failed("-")},
+    {{"dash_h"}, {"-h"}, 0, "", open_failed("-h")},
+    {{"dash_dash_help"}, {"--help"}, 0, "", open_failed("--help")},
+    {{"dash_file"}, {"-x.tga"}, 1, "-x.tga is small tgafile (8,8)\n", ""},
+    {{"empty_argument"}, {""}, 0, "", open_failed("")},
+    {{"relative_path"},
      {"./adir/../small.tga"},
      1,
      "./adir/../small.tga is small tgafile (32,32)\n",
      ""},
-    {"blank_and_percent", {"a b%s%n%d.tga"}, 1, "a b%s%n%d.tga is small tgafile (4,5)\n", ""},
-    {"missing_percent", {"%s%n.tga"}, 0, "", open_failed("%s%n.tga")},
-    {"newline_not_utf8",
+    {{"blank_and_percent"}, {"a b%s%n%d.tga"}, 1, "a b%s%n%d.tga is small tgafile (4,5)\n", ""},
+    {{"missing_percent"}, {"%s%n.tga"}, 0, "", open_failed("%s%n.tga")},
+    {{"newline_not_utf8"},
      {"line\nbreak \xFF\xFE.tga"},
      1,
      "line\nbreak \xFF\xFE.tga is small tgafile (6,7)\n",
      "",
      "Windows file names hold no line feed, and no bytes that are not UTF-8"},
-    {"longer_than_path_max", {LONG_PATH}, 0, "", open_failed(LONG_PATH)},
-    {"relative_1000_characters", {DEEP_PATH}, 1, DEEP_PATH + " is small tgafile (21,22)\n", ""},
+    {{"longer_than_path_max"}, {LONG_PATH}, 0, "", open_failed(LONG_PATH)},
+    {{"relative_1000_characters"}, {DEEP_PATH}, 1, DEEP_PATH + " is small tgafile (21,22)\n", ""},
     // Any name the user can type, printed as the UTF-8 bytes it was given.
-    {"japanese", {"テクスチャ.tga"}, 1, "テクスチャ.tga is small tgafile (9,10)\n", ""},
-    {"cyrillic", {"Привет.tga"}, 1, "Привет.tga is small tgafile (11,12)\n", ""},
-    {"accented", {"café.tga"}, 1, "café.tga is small tgafile (13,14)\n", ""},
-    {"korean", {"텍스처.tga"}, 1, "텍스처.tga is small tgafile (19,20)\n", ""},
-    {"emoji_folder", {"sprites🎨/icon.tga"}, 1, "sprites🎨/icon.tga is small tgafile (15,16)\n", ""},
-    {"backslash_separator",
+    {{"japanese"}, {"テクスチャ.tga"}, 1, "テクスチャ.tga is small tgafile (9,10)\n", ""},
+    {{"cyrillic"}, {"Привет.tga"}, 1, "Привет.tga is small tgafile (11,12)\n", ""},
+    {{"accented"}, {"café.tga"}, 1, "café.tga is small tgafile (13,14)\n", ""},
+    {{"korean"}, {"텍스처.tga"}, 1, "텍스처.tga is small tgafile (19,20)\n", ""},
+    {{"emoji_folder"},
+     {"sprites🎨/icon.tga"},
+     1,
+     "sprites🎨/icon.tga is small tgafile (15,16)\n",
+     ""},
+    {{"backslash_separator"},
      {"adir\\x.tga"},
      1,
      "adir\\x.tga is small tgafile (17,18)\n",
@@ -281,8 +289,8 @@ const Case CASES[] = {
      nullptr,
      "a backslash is part of a file name there, not a separator"},
     // Odd files.
-    {"binary_mode", {"crlf.tga"}, 1, "crlf.tga is small tgafile (26,13)\n", ""},
-    {"dev_zero",
+    {{"binary_mode"}, {"crlf.tga"}, 1, "crlf.tga is small tgafile (26,13)\n", ""},
+    {{"dev_zero"},
      {"/dev/zero"},
      2,
      "",
@@ -290,13 +298,8 @@ const Case CASES[] = {
      "there is no /dev/zero"},
     // Opening a FIFO blocks until a writer comes: a tool that opened its
     // first argument despite the second would hang here.
-    {"usage_opens_nothing", {"fifo", "small.tga"}, 2, "", USAGE, "there are no FIFOs"},
+    {{"usage_opens_nothing"}, {"fifo", "small.tga"}, 2, "", USAGE, "there are no FIFOs"},
 };
-
-void PrintTo(const Case &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class Outcomes : public E2e, public testing::WithParamInterface<Case> {};
 
@@ -311,15 +314,14 @@ TEST_P(Outcomes, StatusAndBothStreams)
     expect_run(run({c.args}), c.status, c.out, c.err);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Outcomes, testing::ValuesIn(CASES), case_name<Case>);
+KESTRUM_TABLE(Outcomes, CASES);
 
 // What a person at a console reads. The terminal is a pseudo-terminal,
 // which wine turns into a Windows console: its text is what the console
 // drew, so a name shows right only if the tool wrote it as text, not as
 // bytes for the console to decode in its own code page. A stream that is
 // not the terminal (a File) keeps getting the same bytes as a pipe.
-struct ConsoleCase {
-    const char *name;
+struct ConsoleCase : table::Row {
     std::vector<std::string> args;
     Sink out, err;
     int status;
@@ -328,26 +330,21 @@ struct ConsoleCase {
     const char *wine_screen = nullptr;  // where wine's console shows otherwise
 };
 
-void PrintTo(const ConsoleCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
 constexpr Sink TERM = Sink::Terminal;
 
 const ConsoleCase CONSOLE_CASES[] = {
-    {"japanese", {"テクスチャ.tga"}, TERM, TERM, 1, "テクスチャ.tga is small tgafile (9,10)\n"},
-    {"japanese_missing", {"ない.tga"}, TERM, TERM, 0, open_failed("ない.tga")},
-    {"cyrillic", {"Привет.tga"}, TERM, TERM, 1, "Привет.tga is small tgafile (11,12)\n"},
-    {"cyrillic_missing", {"Пока.tga"}, TERM, TERM, 0, open_failed("Пока.tga")},
-    {"korean", {"텍스처.tga"}, TERM, TERM, 1, "텍스처.tga is small tgafile (19,20)\n"},
-    {"korean_missing", {"없음.tga"}, TERM, TERM, 0, open_failed("없음.tga")},
-    {"accented", {"café.tga"}, TERM, TERM, 1, "café.tga is small tgafile (13,14)\n"},
-    {"accented_missing", {"crème.tga"}, TERM, TERM, 0, open_failed("crème.tga")},
+    {{"japanese"}, {"テクスチャ.tga"}, TERM, TERM, 1, "テクスチャ.tga is small tgafile (9,10)\n"},
+    {{"japanese_missing"}, {"ない.tga"}, TERM, TERM, 0, open_failed("ない.tga")},
+    {{"cyrillic"}, {"Привет.tga"}, TERM, TERM, 1, "Привет.tga is small tgafile (11,12)\n"},
+    {{"cyrillic_missing"}, {"Пока.tga"}, TERM, TERM, 0, open_failed("Пока.tga")},
+    {{"korean"}, {"텍스처.tga"}, TERM, TERM, 1, "텍스처.tga is small tgafile (19,20)\n"},
+    {{"korean_missing"}, {"없음.tga"}, TERM, TERM, 0, open_failed("없음.tga")},
+    {{"accented"}, {"café.tga"}, TERM, TERM, 1, "café.tga is small tgafile (13,14)\n"},
+    {{"accented_missing"}, {"crème.tga"}, TERM, TERM, 0, open_failed("crème.tga")},
     // wine 8's console draws each half of a UTF-16 surrogate pair as
     // U+FFFD, where a real console draws the emoji: two of them still
     // show that the tool wrote the pair, not the four UTF-8 bytes.
-    {"emoji_folder",
+    {{"emoji_folder"},
      {"sprites🎨/icon.tga"},
      TERM,
      TERM,
@@ -356,14 +353,14 @@ const ConsoleCase CONSOLE_CASES[] = {
      "",
      "",
      "sprites\uFFFD\uFFFD/icon.tga is small tgafile (15,16)\n"},
-    {"usage", {}, TERM, TERM, 2, USAGE},
-    {"escaped_name_error_on_terminal",
+    {{"usage"}, {}, TERM, TERM, 2, USAGE},
+    {{"escaped_name_error_on_terminal"},
      {"gone\x1B[2J.tga"},
      Sink::File,
      TERM,
      0,
      open_failed("gone\\033[2J.tga")},
-    {"escaped_name_error_to_file",
+    {{"escaped_name_error_to_file"},
      {"gone\x1B[2J.tga"},
      TERM,
      Sink::File,
@@ -372,8 +369,8 @@ const ConsoleCase CONSOLE_CASES[] = {
      "",
      open_failed("gone\x1B[2J.tga")},
     // Each stream is judged on its own.
-    {"error_to_file", {"ない.tga"}, TERM, Sink::File, 0, "", "", open_failed("ない.tga")},
-    {"verdict_to_file",
+    {{"error_to_file"}, {"ない.tga"}, TERM, Sink::File, 0, "", "", open_failed("ない.tga")},
+    {{"verdict_to_file"},
      {"テクスチャ.tga"},
      Sink::File,
      TERM,
@@ -403,7 +400,7 @@ TEST_P(Console, ShowsTheNameAsText)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Console, testing::ValuesIn(CONSOLE_CASES), case_name<ConsoleCase>);
+KESTRUM_TABLE(Console, CONSOLE_CASES);
 
 // The line a name case ends in, naming the file as path.
 struct NameLine {
@@ -416,6 +413,8 @@ NameLine name_line(Outcome o, const std::string &path)
     switch (o) {
     case Outcome::Small:
         return {1, path + " is small tgafile (5,6)\n", ""};
+    case Outcome::NotSmall:
+        return {0, path + " is not small tgafile (50,60)\n", ""};
     case Outcome::OpenFailed:
         return {0, "", open_failed(path)};
     case Outcome::ReadFailed:
@@ -437,11 +436,6 @@ bool only_line_ends(const std::string &bytes)
             return false;
     }
     return true;
-}
-
-void PrintTo(const NameCase &c, std::ostream *os)
-{
-    *os << c.name;
 }
 
 class ControlNames : public E2e, public testing::WithParamInterface<NameCase> {};
@@ -469,7 +463,7 @@ TEST_P(ControlNames, EscapedOnATerminalAsTheyStandThroughAPipe)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ControlNames, testing::ValuesIn(NAME_CASES), case_name<NameCase>);
+KESTRUM_TABLE(ControlNames, NAME_CASES);
 
 TEST_F(E2e, DirectoryIsUnreadable)
 {
@@ -481,17 +475,11 @@ TEST_F(E2e, DirectoryIsUnreadable)
 
 // A pipe, a FIFO or a slow network file system hands the header over in
 // pieces; it counts as read only once all 18 bytes are in.
-struct PiecesCase {
-    const char *name;
+struct PiecesCase : table::Row {
     std::vector<std::size_t> pieces; // bytes per write, with a pause between
     int status;
     std::string out, err;
 };
-
-void PrintTo(const PiecesCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class HeaderInPieces : public E2e, public testing::WithParamInterface<PiecesCase> {};
 
@@ -507,13 +495,12 @@ TEST_P(HeaderInPieces, IsGatheredWhole)
     expect_run(r, c.status, c.out, c.err);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, HeaderInPieces,
-    testing::Values(
-        PiecesCase{
-            "three_writes", {6, 6, 6}, 1, "pieces-three_writes is small tgafile (32,32)\n", ""},
-        PiecesCase{"closed_after_ten", {10}, 0, "", read_failed("pieces-closed_after_ten")}),
-    case_name<PiecesCase>);
+const PiecesCase PIECES_CASES[] = {
+    {{"three_writes"}, {6, 6, 6}, 1, "pieces-three_writes is small tgafile (32,32)\n", ""},
+    {{"closed_after_ten"}, {10}, 0, "", read_failed("pieces-closed_after_ten")},
+};
+
+KESTRUM_TABLE(HeaderInPieces, PIECES_CASES);
 
 TEST_F(E2e, DriveLetterPath)
 {
@@ -544,15 +531,9 @@ TEST_F(E2e, UsageNamesTheToolWhateverItsName)
 // A header followed by a hole: the probe reads 18 bytes whatever the size,
 // so it answers at once. A 32-bit build without large-file support cannot
 // even open a file of 2 GiB or more.
-struct LargeCase {
-    const char *name;
+struct LargeCase : table::Row {
     long long size;
 };
-
-void PrintTo(const LargeCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class LargeFile : public E2e, public testing::WithParamInterface<LargeCase> {};
 
@@ -572,12 +553,14 @@ TEST_P(LargeFile, CostsOnlyItsHeader)
     remove(path.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LargeFile,
-                         testing::Values(LargeCase{"largest_32_bit_offset", (1LL << 31) - 1},
-                                         LargeCase{"two_gib", 1LL << 31},
-                                         LargeCase{"four_gib_and_a_header", (1LL << 32) + 18},
-                                         LargeCase{"sixty_four_gib", 64LL << 30}),
-                         case_name<LargeCase>);
+const LargeCase LARGE_CASES[] = {
+    {{"largest_32_bit_offset"}, (1LL << 31) - 1},
+    {{"two_gib"}, 1LL << 31},
+    {{"four_gib_and_a_header"}, (1LL << 32) + 18},
+    {{"sixty_four_gib"}, 64LL << 30},
+};
+
+KESTRUM_TABLE(LargeFile, LARGE_CASES);
 
 TEST_F(E2e, UnreadableFileFailsToOpen)
 {
@@ -604,17 +587,11 @@ TEST_F(E2e, UnreadableFileFailsToOpen)
 }
 
 // Output that cannot be written changes neither the run nor its status.
-struct StreamCase {
-    const char *name;
+struct StreamCase : table::Row {
     Sink sink;
     std::vector<std::string> args;
     int status;
 };
-
-void PrintTo(const StreamCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 // Why a Windows build cannot be given this sink, or nullptr if it can.
 const char *posix_only(Sink sink)
@@ -654,17 +631,18 @@ TEST_P(BrokenStreams, StatusStands)
     EXPECT_EQ(r.status, c.status);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BrokenStreams,
-    testing::Values(StreamCase{"small_dev_full", Sink::DevFull, {"small.tga"}, 1},
-                    StreamCase{"large_dev_full", Sink::DevFull, {"large.tga"}, 0},
-                    StreamCase{"usage_dev_full", Sink::DevFull, {}, 2},
-                    StreamCase{"small_closed", Sink::Closed, {"small.tga"}, 1},
-                    StreamCase{"large_closed", Sink::Closed, {"large.tga"}, 0},
-                    StreamCase{"usage_closed", Sink::Closed, {}, 2},
-                    StreamCase{"small_no_reader", Sink::NoReader, {"small.tga"}, 1},
-                    StreamCase{"large_no_reader", Sink::NoReader, {"large.tga"}, 0},
-                    StreamCase{"usage_no_reader", Sink::NoReader, {}, 2}),
-    case_name<StreamCase>);
+const StreamCase STREAM_CASES[] = {
+    {{"small_dev_full"}, Sink::DevFull, {"small.tga"}, 1},
+    {{"large_dev_full"}, Sink::DevFull, {"large.tga"}, 0},
+    {{"usage_dev_full"}, Sink::DevFull, {}, 2},
+    {{"small_closed"}, Sink::Closed, {"small.tga"}, 1},
+    {{"large_closed"}, Sink::Closed, {"large.tga"}, 0},
+    {{"usage_closed"}, Sink::Closed, {}, 2},
+    {{"small_no_reader"}, Sink::NoReader, {"small.tga"}, 1},
+    {{"large_no_reader"}, Sink::NoReader, {"large.tga"}, 0},
+    {{"usage_no_reader"}, Sink::NoReader, {}, 2},
+};
+
+KESTRUM_TABLE(BrokenStreams, STREAM_CASES);
 
 } // namespace

@@ -1,11 +1,12 @@
 // The extended-length form of a long path, on Windows (under wine here):
 // each case names its path relative to C:\windows, the current folder, and
 // the form it must open as.
-#include "tga/open_file.h"
+#include "platform/open_file.h"
+#include "platform/windows_limits.h"
+#include "table.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 #include <windows.h>
@@ -18,36 +19,32 @@ const std::wstring F = std::wstring(150, L'f') + L"\\" + std::wstring(150, L'g')
 // longest that Windows opens as it stands; one more and it is refused.
 const std::wstring EDGE(248, L'e');
 
-struct LongPathCase {
-    const char *name;
+struct LongPathCase : table::Row {
     std::wstring path;
     std::wstring opens_as; // empty: the path itself, unchanged
 };
 
-void PrintTo(const LongPathCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
 const LongPathCase CASES[] = {
-    {"short_relative", L"x.tga", L""},
-    {"short_trailing_dot", L"C:\\windows\\x.tga.", L""},
-    {"device_name", L"NUL", L""},
-    {"full_path_259", EDGE, L""},
-    {"full_path_260", EDGE + L"x", L"\\\\?\\C:\\windows\\" + EDGE + L"x"},
-    {"relative", F + L"\\x.tga", L"\\\\?\\C:\\windows\\" + F + L"\\x.tga"},
-    {"forward_slashes", F + L"/x.tga", L"\\\\?\\C:\\windows\\" + F + L"\\x.tga"},
-    {"dot_dot", L"sub\\..\\" + F + L"\\.\\x.tga", L"\\\\?\\C:\\windows\\" + F + L"\\x.tga"},
-    {"absolute", L"D:\\" + F + L"\\x.tga", L"\\\\?\\D:\\" + F + L"\\x.tga"},
-    {"root_of_this_drive", L"\\" + F + L"\\x.tga", L"\\\\?\\C:\\" + F + L"\\x.tga"},
-    {"drive_relative", L"C:" + F + L"\\x.tga", L"\\\\?\\C:\\windows\\" + F + L"\\x.tga"},
-    {"unc", L"\\\\server\\share\\" + F + L"\\x.tga",
+    {{"short_relative"}, L"x.tga", L""},
+    {{"short_trailing_dot"}, L"C:\\windows\\x.tga.", L""},
+    {{"device_name"}, L"NUL", L""},
+    {{"full_path_259"}, EDGE, L""},
+    {{"full_path_260"}, EDGE + L"x", L"\\\\?\\C:\\windows\\" + EDGE + L"x"},
+    {{"relative"}, F + L"\\x.tga", L"\\\\?\\C:\\windows\\" + F + L"\\x.tga"},
+    {{"forward_slashes"}, F + L"/x.tga", L"\\\\?\\C:\\windows\\" + F + L"\\x.tga"},
+    {{"dot_dot"}, L"sub\\..\\" + F + L"\\.\\x.tga", L"\\\\?\\C:\\windows\\" + F + L"\\x.tga"},
+    {{"absolute"}, L"D:\\" + F + L"\\x.tga", L"\\\\?\\D:\\" + F + L"\\x.tga"},
+    {{"root_of_this_drive"}, L"\\" + F + L"\\x.tga", L"\\\\?\\C:\\" + F + L"\\x.tga"},
+    {{"drive_relative"}, L"C:" + F + L"\\x.tga", L"\\\\?\\C:\\windows\\" + F + L"\\x.tga"},
+    {{"unc"},
+     L"\\\\server\\share\\" + F + L"\\x.tga",
      L"\\\\?\\UNC\\server\\share\\" + F + L"\\x.tga"},
-    {"unc_forward_slashes", L"//server/share/" + F + L"/x.tga",
+    {{"unc_forward_slashes"},
+     L"//server/share/" + F + L"/x.tga",
      L"\\\\?\\UNC\\server\\share\\" + F + L"\\x.tga"},
-    {"already_extended", L"\\\\?\\C:\\" + F + L"\\x.tga", L""},
-    {"already_extended_unc", L"\\\\?\\UNC\\server\\share\\" + F + L"\\x.tga", L""},
-    {"device_path", L"\\\\.\\" + F, L""},
+    {{"already_extended"}, L"\\\\?\\C:\\" + F + L"\\x.tga", L""},
+    {{"already_extended_unc"}, L"\\\\?\\UNC\\server\\share\\" + F + L"\\x.tga", L""},
+    {{"device_path"}, L"\\\\.\\" + F, L""},
 };
 
 class LongPath : public testing::TestWithParam<LongPathCase> {
@@ -57,7 +54,7 @@ protected:
 
 TEST_P(LongPath, OpensInItsExtendedLengthForm)
 {
-    static wchar_t buffer[32768];
+    static wchar_t buffer[WINDOWS_TEXT_MAX + 1];
     const LongPathCase &c = GetParam();
     const wchar_t *got =
         extended_length_path(c.path.c_str(), buffer, sizeof buffer / sizeof *buffer);
@@ -68,9 +65,6 @@ TEST_P(LongPath, OpensInItsExtendedLengthForm)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LongPath, testing::ValuesIn(CASES),
-                         [](const testing::TestParamInfo<LongPathCase> &i) {
-                             return i.param.name;
-                         });
+KESTRUM_TABLE(LongPath, CASES);
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "fixtures.h"
+#include "table.h"
 #include "tga/tga_header.h"
 
 #include <gtest/gtest.h>
@@ -39,16 +40,23 @@ TEST(DecodeTgaHeader, EveryFieldFromItsOffset)
     EXPECT_EQ(h.image_descriptor, 0x12);
 }
 
-struct SizeCase {
+struct SizeCase : table::Row {
     std::uint8_t b12, b13, b14, b15, b16;
     unsigned width, height, depth;
+};
+
+const SizeCase SIZE_CASES[] = {
+    {{"limit"}, 0x20, 0x00, 0x20, 0x00, 0x18, 32, 32, 24},
+    {{"high_byte_second"}, 0x00, 0x01, 0x00, 0x00, 0x20, 256, 0, 32},
+    {{"wide_not_small"}, 0x00, 0x20, 0x01, 0x00, 0x18, 8192, 1, 24},
+    {{"largest_unsigned"}, 0x01, 0x00, 0xFF, 0xFF, 0xFF, 1, 65535, 255},
 };
 
 class DecodeSize : public testing::TestWithParam<SizeCase> {};
 
 TEST_P(DecodeSize, LittleEndianUnsigned)
 {
-    const SizeCase c = GetParam();
+    const SizeCase &c = GetParam();
     TgaHeaderBytes b{};
     b[12] = c.b12;
     b[13] = c.b13;
@@ -61,11 +69,7 @@ TEST_P(DecodeSize, LittleEndianUnsigned)
     EXPECT_EQ(h.pixel_depth, c.depth);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DecodeSize,
-                         testing::Values(SizeCase{0x20, 0x00, 0x20, 0x00, 0x18, 32, 32, 24},
-                                         SizeCase{0x00, 0x01, 0x00, 0x00, 0x20, 256, 0, 32},
-                                         SizeCase{0x00, 0x20, 0x01, 0x00, 0x18, 8192, 1, 24},
-                                         SizeCase{0x01, 0x00, 0xFF, 0xFF, 0xFF, 1, 65535, 255}));
+KESTRUM_TABLE(DecodeSize, SIZE_CASES);
 
 // The lowest descriptor number free now; a leaked handle would take it.
 int lowest_free_fd()
@@ -80,7 +84,35 @@ int lowest_free_fd()
     return fd;
 }
 
-class ReadTgaHeader : public testing::Test {
+// A file, what the reader makes of it, and for Ok the fields it reads.
+struct ReadCase : table::Row {
+    std::string content;
+    ReadStatus status;
+    unsigned width = 0, height = 0, depth = 0;
+};
+
+const std::string HEADER_10_20 = as_string(tga_header(10, 20, 24));
+
+const ReadCase READ_CASES[] = {
+    {{"exactly_eighteen_bytes"}, HEADER_10_20, ReadStatus::Ok, 10, 20, 24},
+    {{"bytes_past_the_header"},
+     as_string(tga_header(64, 1, 32)) + std::string(4096, '\xAB'),
+     ReadStatus::Ok,
+     64,
+     1,
+     32},
+    // Any 18 bytes decode: bytes 12 to 16 of this text are "xt, n".
+    {{"text_file"},
+     "just some text, not an image\n",
+     ReadStatus::Ok,
+     'x' | ('t' << 8),
+     ',' | (' ' << 8),
+     'n'},
+    {{"empty"}, "", ReadStatus::ReadFailed},
+    {{"seventeen_bytes"}, HEADER_10_20.substr(0, 17), ReadStatus::ReadFailed},
+};
+
+class Reader : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -90,57 +122,35 @@ protected:
     // Every path through the reader must give its handle back.
     void TearDown() override { EXPECT_EQ(lowest_free_fd(), free_fd) << "file handle leaked"; }
 
-    TgaReadResult read(const std::string &name, const std::string &content)
-    {
-        const std::string path = dir / name;
-        EXPECT_TRUE(write_file(path, content));
-        return read_tga_header(path.c_str());
-    }
-
     TempDir dir;
     int free_fd = -1;
 };
 
-TEST_F(ReadTgaHeader, ExactlyEighteenBytesIsOk)
+class ReadTgaHeader : public Reader, public testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReadTgaHeader, EighteenBytesOrNothing)
 {
-    const TgaReadResult r = read("h.tga", as_string(tga_header(10, 20, 24)));
-    ASSERT_EQ(r.status, ReadStatus::Ok);
-    EXPECT_EQ(r.header.width, 10);
-    EXPECT_EQ(r.header.height, 20);
-    EXPECT_EQ(r.header.pixel_depth, 24);
+    const ReadCase &c = GetParam();
+    const std::string path = dir / "h.tga";
+    ASSERT_TRUE(write_file(path, c.content));
+    const TgaReadResult r = read_tga_header(path.c_str());
+    ASSERT_EQ(r.status, c.status);
+    if (c.status == ReadStatus::Ok) {
+        EXPECT_EQ(r.header.width, c.width);
+        EXPECT_EQ(r.header.height, c.height);
+        EXPECT_EQ(r.header.pixel_depth, c.depth);
+    }
 }
 
-TEST_F(ReadTgaHeader, BytesPastTheHeaderAreIgnored)
-{
-    const TgaReadResult r =
-        read("h.tga", as_string(tga_header(64, 1, 32)) + std::string(4096, '\xAB'));
-    ASSERT_EQ(r.status, ReadStatus::Ok);
-    EXPECT_EQ(r.header.width, 64);
-    EXPECT_EQ(r.header.image_descriptor, 0);
-}
+KESTRUM_TABLE(ReadTgaHeader, READ_CASES);
 
-TEST_F(ReadTgaHeader, AnyEighteenBytesDecode)
-{
-    const TgaReadResult r = read("notes.txt", "just some text, not an image\n");
-    ASSERT_EQ(r.status, ReadStatus::Ok);
-    EXPECT_EQ(r.header.id_length, 'j');
-    EXPECT_EQ(r.header.width, 'x' | ('t' << 8)); // bytes 12 and 13: "xt"
-}
-
-TEST_F(ReadTgaHeader, ShortFilesFailToRead)
-{
-    EXPECT_EQ(read("empty", "").status, ReadStatus::ReadFailed);
-    EXPECT_EQ(read("seventeen", as_string(tga_header(1, 1, 24)).substr(0, 17)).status,
-              ReadStatus::ReadFailed);
-}
-
-TEST_F(ReadTgaHeader, MissingFileFailsToOpen)
+TEST_F(Reader, MissingFileFailsToOpen)
 {
     EXPECT_EQ(read_tga_header((dir / "missing.tga").c_str()).status, ReadStatus::OpenFailed);
     EXPECT_EQ(read_tga_header("").status, ReadStatus::OpenFailed);
 }
 
-TEST_F(ReadTgaHeader, DirectoryIsNoHeader)
+TEST_F(Reader, DirectoryIsNoHeader)
 {
     // Some systems refuse to open a directory, others open it and fail the read.
     const ReadStatus s = read_tga_header(dir.path().c_str()).status;
