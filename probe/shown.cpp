@@ -1,5 +1,21 @@
 #include "probe/shown.h"
 
+namespace {
+
+// What reorders the text around it on a terminal that applies Unicode's
+// bidirectional algorithm, so that a name could turn the words of its own
+// line around: the twelve Bidi_Control code points, and the line and
+// paragraph separators. Letters of right-to-left scripts, ZWJ and ZWNJ,
+// which scripts and emoji need, show as they are.
+bool reorders(unsigned code_point)
+{
+    return code_point == 0x061C || code_point == 0x200E || code_point == 0x200F ||
+           (code_point >= 0x2028 && code_point <= 0x202E) ||
+           (code_point >= 0x2066 && code_point <= 0x2069);
+}
+
+} // namespace
+
 std::size_t plain_length(const char *s)
 {
     const auto byte = [s](std::size_t at) { return static_cast<unsigned char>(s[at]); };
@@ -37,9 +53,14 @@ std::size_t plain_length(const char *s)
         }
         if (byte(i + 1) < low || byte(i + 1) > high)
             return i;
-        for (std::size_t k = 2; k < length; ++k)
-            if ((byte(i + k) & 0xC0) != 0x80)
+        unsigned code_point = c & (0x7FU >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            if (k >= 2 && (byte(i + k) & 0xC0) != 0x80)
                 return i;
+            code_point = (code_point << 6) | (byte(i + k) & 0x3F);
+        }
+        if (reorders(code_point))
+            return i;
         i += length;
     }
 }

@@ -62,10 +62,12 @@ std::string absolute(const std::string &posix_path)
     return path;
 }
 
-// A name that could drive the terminal it is shown on. A POSIX name may
-// hold any byte but / and NUL, and so may the names in an asset pack from
-// elsewhere; a Windows name holds no control character, but an argument
-// can. On a terminal each such byte shows as \ooo; a pipe gets them all.
+// A name that could drive the terminal it is shown on, or rearrange the
+// line around it. A POSIX name may hold any byte but / and NUL, and so may
+// the names in an asset pack from elsewhere; a Windows name holds no
+// control character, but an argument can, and a Windows name can hold the
+// code points that reorder a line. On a terminal each byte of such a
+// thing shows as \ooo; a pipe gets them all.
 enum class Outcome { Small, NotSmall, OpenFailed, ReadFailed, WrongDepth };
 
 struct NameCase : table::Row {
@@ -94,6 +96,18 @@ const NameCase NAME_CASES[] = {
      Outcome::Small},
     {{"ff"}, "\xFF.tga", "\\377.tga", Outcome::Small},
     {{"not_small"}, "large\x1B[2J.tga", "large\\033[2J.tga", Outcome::NotSmall},
+    // A Windows name may hold these: they reorder the line, and do not drive the terminal.
+    {{"right_to_left_override"},
+     "x\u202Eagt.egral",
+     "x\\342\\200\\256agt.egral",
+     Outcome::Small,
+     true},
+    {{"line_separator"}, "a\u2028b.tga", "a\\342\\200\\250b.tga", Outcome::NotSmall, true},
+    {{"isolate_open_failed"},
+     "gone\u2067.tga",
+     "gone\\342\\201\\247.tga",
+     Outcome::OpenFailed,
+     true},
     {{"open_failed"},
      "gone\x1B]0;pwned\x07.tga",
      "gone\\033]0;pwned\\007.tga",

@@ -55,6 +55,22 @@ const ShownCase SHOWN_CASES[] = {
      "a",
      "\\343\\201a"},
     {{"cut_short_at_end"}, "\xF0\x9F\x8E", "\\360\\237\\216"},
+    // What reorders the line around it, and what scripts need beside it.
+    {{"right_to_left_override"}, "x\u202Eagt.egral", "x\\342\\200\\256agt.egral"},
+    {{"embeddings_and_pop"},
+     "\u202A\u202B\u202C\u202D",
+     "\\342\\200\\252\\342\\200\\253\\342\\200\\254\\342\\200\\255"},
+    {{"isolates"},
+     "\u2066\u2067\u2068\u2069",
+     "\\342\\201\\246\\342\\201\\247\\342\\201\\250\\342\\201\\251"},
+    {{"marks"}, "\u200E\u200F\u061C", "\\342\\200\\216\\342\\200\\217\\330\\234"},
+    {{"line_and_paragraph_separators"}, "a\u2028b\u2029", "a\\342\\200\\250b\\342\\200\\251"},
+    {{"hebrew"}, "שלום.tga", ""},
+    {{"arabic"}, "مرحبا.tga", ""},
+    {{"zwj_family"}, "👨\u200D👩\u200D👧.tga", ""},
+    {{"zwnj_persian"}, "می\u200Cخواهم.tga", ""},
+    {{"soft_hyphen"}, "tex\u00ADture.tga", ""},
+    {{"around_the_controls"}, "\u200D\u2027\u202F\u2065\u206A", ""},
 };
 
 class Shown : public testing::TestWithParam<ShownCase> {};
