@@ -18,15 +18,14 @@ system=$3
 linking=$4
 
 if [[ $system == Windows ]]; then
-    need unzip
     (cd "$build" && cpack -G ZIP -B "$tmp/zip" >/dev/null)
     zip=$tmp/zip/kestrum-$version-win64.zip
     [[ -f $zip ]] || fail "no $(basename "$zip")"
     top=kestrum-$version-win64
     files=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
-    [[ $files == "$top/LICENSE.txt $top/README.txt $top/kestrum.exe $top/kestrum.txt " ]] ||
+    [[ $files == "$top/LICENSE.txt $top/README.txt $top/atlas.cmd $top/kestrum.exe $top/kestrum.txt " ]] ||
         fail "zip holds: $files"
-    for text in LICENSE.txt README.txt kestrum.txt; do
+    for text in LICENSE.txt README.txt kestrum.txt atlas.cmd; do
         unzip -p "$zip" "$top/$text" >"$tmp/$text"
         # Every line ends in CR LF, and the manual is plain text.
         if grep -q $'[^\r]$\|^$' "$tmp/$text" || grep -q $'[\b\e]' "$tmp/$text"; then
@@ -47,6 +46,20 @@ if [[ $system == Windows ]]; then
     unzip -p "$zip" "$top/kestrum.exe" | grep -a -q '<longPathAware [^>]*>true<' ||
         fail "kestrum.exe declares no longPathAware"
     grep -q '^EXIT STATUS' "$tmp/kestrum.txt" || fail "kestrum.txt is not the manual"
+    # Its examples are for cmd and PowerShell, and nothing in it or the
+    # README points to a Unix command.
+    for want in '%ERRORLEVEL%' '$LASTEXITCODE' 'atlas.cmd'; do
+        grep -q -F "$want" "$tmp/kestrum.txt" || fail "kestrum.txt does not hold '$want'"
+    done
+    if grep -n -E '/dev/null|xargs|nproc|\$\?|file\(1\)|case \$' "$tmp/kestrum.txt"; then
+        fail "kestrum.txt holds the lines above, which are for sh"
+    fi
+    if grep -n -i -E 'file command|file\(1\)' "$tmp/README.txt"; then
+        fail "README.txt refers to a Unix command"
+    fi
+    # The batch file is the README's, as the README shows it.
+    sed -n '/^```bat$/,/^```$/{/^```/d;s/$/\r/;p}' "$src/README.md" | cmp -s - "$tmp/atlas.cmd" ||
+        fail "atlas.cmd is not the README's batch file"
     [[ $failed -eq 0 ]] && echo "package: ok: $(basename "$zip"): $files"
     exit $failed
 fi
@@ -63,7 +76,6 @@ runs() { # runs BINARY
 }
 
 if [[ $linking == static ]]; then
-    need file readelf
     (cd "$build" && cpack -G TGZ -B "$tmp/tgz" >/dev/null)
     top=$(cd "$tmp/tgz" && ls -d kestrum-"$version"-Linux-*-static.tar.gz)
     top=${top%.tar.gz}
@@ -82,7 +94,6 @@ if [[ $linking == static ]]; then
     exit $failed
 fi
 
-need dpkg-deb dpkg-shlibdeps lintian rpmbuild rpmlint
 doc_files="./usr/share/doc/kestrum/changelog.gz ./usr/share/doc/kestrum/copyright"
 want_files="./usr/bin/kestrum $doc_files ./usr/share/man/man1/kestrum.1.gz "
 

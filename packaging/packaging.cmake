@@ -5,9 +5,10 @@ set(pkg_dir ${PROJECT_SOURCE_DIR}/packaging)
 
 if(WIN32)
     # The zip: kestrum.exe beside its texts, all with CR LF line ends.
-    function(kestrum_crlf_copy from to)
+    function(kestrum_crlf_copy from to) # [BLOCK=LANG]
+        list(TRANSFORM ARGN PREPEND -D)
         add_custom_command(OUTPUT ${to}
-            COMMAND ${CMAKE_COMMAND} -DIN=${from} -DOUT=${to} -P ${pkg_dir}/crlf.cmake
+            COMMAND ${CMAKE_COMMAND} -DIN=${from} -DOUT=${to} ${ARGN} -P ${pkg_dir}/crlf.cmake
             DEPENDS ${from} ${pkg_dir}/crlf.cmake)
     endfunction()
     # The README for whoever unpacked the zip: the parts of README.md
@@ -19,14 +20,18 @@ if(WIN32)
         DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${pkg_dir}/README.windows.in
             ${pkg_dir}/windows-readme.cmake)
     kestrum_crlf_copy(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
-    # The manual as plain text: no bold, underline or overstrike.
+    # The manual as plain text, with its Windows examples: no bold,
+    # underline or overstrike.
     find_program(KESTRUM_GROFF groff REQUIRED)
     add_custom_command(OUTPUT kestrum.man.txt
-        COMMAND ${KESTRUM_GROFF} -t -man -Tascii -P-cbou ${PROJECT_SOURCE_DIR}/man/kestrum.1
+        COMMAND ${KESTRUM_GROFF} -t -man -Tascii -P-cbou -rwindows=1
+            ${PROJECT_SOURCE_DIR}/man/kestrum.1
             > kestrum.man.txt
         DEPENDS ${PROJECT_SOURCE_DIR}/man/kestrum.1)
     kestrum_crlf_copy(${CMAKE_CURRENT_BINARY_DIR}/kestrum.man.txt kestrum.txt)
-    set(texts README.txt LICENSE.txt kestrum.txt)
+    # The README's batch file, as it shows it.
+    kestrum_crlf_copy(${PROJECT_SOURCE_DIR}/README.md atlas.cmd BLOCK=bat)
+    set(texts README.txt LICENSE.txt kestrum.txt atlas.cmd)
     list(TRANSFORM texts PREPEND ${CMAKE_CURRENT_BINARY_DIR}/)
     add_custom_target(kestrum_texts ALL DEPENDS ${texts})
     install(TARGETS kestrum RUNTIME DESTINATION .)

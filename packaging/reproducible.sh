@@ -5,7 +5,6 @@
 set -euo pipefail
 src=$(realpath "$(dirname "$0")/..")
 source "$src/tests/need.sh"
-need git dpkg-deb
 if ! git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     echo "reproducible.sh: skipped: $src is not a git checkout"
     exit 77

@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
-# cmd.sh WINE64 KESTRUM_EXE: the README's atlas.cmd under wine's cmd, with
-# the wine server and prefix of the ctest run (WINEPREFIX): first as the
-# README shows it, then with names that cmd would take apart, typed at its
-# prompt as a user types them, and where kestrum is not on PATH.
+# cmd.sh WINE64 BUILD_DIR VERSION: the zip's atlas.cmd and kestrum.exe,
+# unpacked as a user unpacks them, under wine's cmd, with the wine server
+# and prefix of the ctest run (WINEPREFIX): first as the README shows it,
+# then with names that cmd would take apart, typed at its prompt as a user
+# types them, and where kestrum is not on PATH.
 set -euo pipefail
+source "$(dirname "$0")/need.sh"
 wine=$1
-exe=$2
+build=$(realpath "$2")
 src=$(realpath "$(dirname "$0")/..")
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
 failed=0
 fail() { echo "cmd: FAIL: $*"; failed=1; }
 
-sed -n '/^```bat$/,/^```$/{/^```/d;s/$/\r/;p}' "$src/README.md" >"$dir/atlas.cmd"
-cp "$exe" "$src/samples/small.tga" "$src/samples/large.tga" "$dir"
+(cd "$build" && cpack -G ZIP -B "$tmp/zip" >/dev/null)
+unzip -q "$tmp/zip/kestrum-$3-win64.zip" -d "$tmp"
+dir=$tmp/kestrum-$3-win64
+cp "$src/samples/small.tga" "$src/samples/large.tga" "$dir"
 for image in small large; do
     # cmd /c exits with the last ERRORLEVEL, kestrum's own status: what it
     # prints is what is checked.

@@ -8,7 +8,6 @@ set -euo pipefail
 src=$(realpath "$(dirname "$0")/..")
 source "$src/tests/need.sh"
 source "$src/bench/instructions.sh"
-need valgrind readelf
 bin=$(realpath "$1")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT

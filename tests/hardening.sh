@@ -9,13 +9,11 @@ set -euo pipefail
 source "$(dirname "$0")/need.sh"
 bin=$1
 if [[ $2 == dynamic ]]; then
-    need hardening-check # Debian's devscripts
     # Debian 12's own start files carry no CET marks, so no binary here can
     # claim control-flow protection; /usr/bin/file cannot either.
     hardening-check --nocfprotection "$bin"
     exit
 fi
-need readelf objdump
 failed=0
 check() { # check WHAT COMMAND...
     local what=$1

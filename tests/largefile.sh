@@ -5,7 +5,6 @@
 # imports, so it also checks builds that cannot run here (armhf, armel).
 set -euo pipefail
 source "$(dirname "$0")/need.sh"
-need readelf
 imports=$(readelf --wide --dyn-syms "$1" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }' | sort -u)
 plain=$(grep -x -E 'fopen|freopen|open|openat|fstat|stat|lstat|lseek|fseeko|ftello|truncate|ftruncate|mmap' <<<"$imports" || true)
 if [[ -n $plain ]] || ! grep -qx fopen64 <<<"$imports"; then

@@ -1,7 +1,9 @@
-# Sourced by the check scripts. need TOOL...: skip the check unless every
-# tool is installed, saying which one is missing; ctest counts status 77
-# as skipped. With KESTRUM_REQUIRE_CHECKS=1 (CI sets it) a missing tool
-# fails the check instead, so that nothing passes by being skipped.
+# Sourced by the check scripts: skip the check unless every tool that
+# CMake says it needs (KESTRUM_NEEDS, a ;-list, which configure also
+# lists where a tool is missing) is installed, saying which one is
+# missing; ctest counts status 77 as skipped. With KESTRUM_REQUIRE_CHECKS=1
+# (CI sets it) a missing tool fails the check instead, so that nothing
+# passes by being skipped.
 need() {
     local tool
     for tool; do
@@ -15,3 +17,5 @@ need() {
         fi
     done
 }
+IFS=';' read -r -a kestrum_needs <<<"${KESTRUM_NEEDS:-}"
+need "${kestrum_needs[@]}"

@@ -5,7 +5,6 @@
 set -euo pipefail
 src=$(realpath "$(dirname "$0")/..")
 source "$src/tests/need.sh"
-need valgrind
 bin=$(realpath "$1")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
