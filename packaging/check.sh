@@ -19,9 +19,10 @@ linking=$4
 
 if [[ $system == Windows ]]; then
     (cd "$build" && cpack -G ZIP -B "$tmp/zip" >/dev/null)
-    zip=$tmp/zip/kestrum-$version-win64.zip
-    [[ -f $zip ]] || fail "no $(basename "$zip")"
-    top=kestrum-$version-win64
+    # win64 or win32, as CPack names the build's processor.
+    zip=$(ls "$tmp"/zip/kestrum-"$version"-win{64,32}.zip 2>/dev/null || true)
+    [[ -f $zip ]] || fail "no kestrum-$version-win64.zip or -win32.zip"
+    top=$(basename "$zip" .zip)
     files=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
     [[ $files == "$top/LICENSE.txt $top/README.txt $top/atlas.cmd $top/kestrum.exe $top/kestrum.txt " ]] ||
         fail "zip holds: $files"

@@ -1,12 +1,13 @@
 // Running the tool as a child process, as a script or a person would, and
 // collecting what it leaves behind: its status and the bytes of its streams.
+// One side per platform (child_posix.cpp, child_windows.cpp), the same
+// interface on both; child_common.cpp holds what they share.
 //
 // The binary under test is the kestrum of this build, unless KESTRUM_BIN
 // names another. KESTRUM_RUNNER, when set, is the command that runs it, its
-// words separated by ';' as in a CMake list: wine for kestrum.exe, qemu-user
-// or a dynamic loader with its options for a cross build. KESTRUM_RUNNER_KIND
-// says which of these it is, since each is asked for a program name in its
-// own way and a Windows build is judged by Windows' rules.
+// words separated by ';' as in a CMake list: qemu-user or a dynamic loader
+// with its options for a cross build. KESTRUM_RUNNER_KIND says which of
+// these it is, since each is asked for a program name in its own way.
 #ifndef KESTRUM_TESTS_CHILD_H
 #define KESTRUM_TESTS_CHILD_H
 
@@ -14,29 +15,36 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+inline constexpr bool WINDOWS = true;
+#else
 #include <sys/types.h>
+inline constexpr bool WINDOWS = false;
+#endif
 
 // What KESTRUM_RUNNER_KIND names: how the binary under test is run.
 enum class RunnerKind {
-    Native,  // "native", the default: the binary runs as it is
-    Qemu,    // "qemu": under qemu-user
-    Loader,  // "loader": through glibc's dynamic loader run as a program
-    Windows, // "windows": kestrum.exe under wine
+    Native, // "native", the default: the binary runs as it is
+    Qemu,   // "qemu": under qemu-user
+    Loader, // "loader": through glibc's dynamic loader run as a program
 };
 
 std::string kestrum_bin();
 std::vector<std::string> kestrum_runner();
 RunnerKind runner_kind(); // exits the test program on a value it does not know
-bool windows_build();
+bool under_wine();        // a Windows build run by wine, whose console differs
 
 // Where a child's standard output or error goes.
 enum class Sink {
     Capture,  // a pipe that the test reads
-    Terminal, // a pseudo-terminal, which wine turns into a Windows console
+    Terminal, // a pseudo-terminal, or on Windows a pseudo console
     File,     // a regular file in the child's folder, read back afterwards
-    DevFull,  // every write fails with ENOSPC
-    Closed,   // no descriptor at all
-    NoReader, // a pipe whose reader has gone: SIGPIPE, EPIPE
+    Null,     // /dev/null, or NUL
+    Closed,   // no descriptor at all; on Windows a NULL standard handle
+    NoReader, // a pipe whose reader has gone: SIGPIPE and EPIPE, or ERROR_NO_DATA
+#ifndef _WIN32
+    DevFull, // every write fails with ENOSPC
+#endif
 };
 
 struct Launch {
@@ -44,7 +52,7 @@ struct Launch {
     Sink out = Sink::Capture;
     Sink err = Sink::Capture;
     const char *argv0 = nullptr; // default: the binary's path
-    bool unprivileged = false;   // run as nobody when we are root
+    bool unprivileged = false;   // POSIX: run as nobody when we are root
     std::string bin{};           // default: kestrum_bin()
 };
 
@@ -65,6 +73,12 @@ constexpr int CANNOT_REACH_BINARY = 124;
 // Runs the tool in folder cwd and waits for it, at most 30 seconds.
 Result run_child(const std::string &cwd, const Launch &l);
 
+// Shared by the two sides: what a person sees of the bytes sent to a
+// terminal, and a Windows line's CR LF as LF.
+std::string screen_text(const std::string &raw);
+void fold_crlf(std::string &s);
+
+#ifndef _WIN32
 // A writer that feeds data into the FIFO at path in pieces of the given
 // sizes, with a pause after each, once a reader opens the other end.
 class FifoWriter {
@@ -82,5 +96,6 @@ public:
 private:
     pid_t pid_;
 };
+#endif
 
 #endif

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# cmd.sh WINE64 BUILD_DIR VERSION: the zip's atlas.cmd and kestrum.exe,
+# cmd.sh WINE BUILD_DIR VERSION: the zip's atlas.cmd and kestrum.exe,
 # unpacked as a user unpacks them, under wine's cmd, with the wine server
 # and prefix of the ctest run (WINEPREFIX): first as the README shows it,
 # then with names that cmd would take apart, typed at its prompt as a user
@@ -15,8 +15,9 @@ failed=0
 fail() { echo "cmd: FAIL: $*"; failed=1; }
 
 (cd "$build" && cpack -G ZIP -B "$tmp/zip" >/dev/null)
-unzip -q "$tmp/zip/kestrum-$3-win64.zip" -d "$tmp"
-dir=$tmp/kestrum-$3-win64
+zip=$(ls "$tmp"/zip/kestrum-"$3"-win*.zip)
+unzip -q "$zip" -d "$tmp"
+dir=$tmp/$(basename "$zip" .zip)
 cp "$src/samples/small.tga" "$src/samples/large.tga" "$dir"
 for image in small large; do
     # cmd /c exits with the last ERRORLEVEL, kestrum's own status: what it

@@ -1,6 +1,8 @@
 // The tool as scripts see it: a child process, its exit status and the
 // exact bytes on its two streams. Which binary runs, and how, is up to
-// child.h: by default the kestrum of this build.
+// child.h: by default the kestrum of this build. The same tables compile
+// for POSIX and for Windows; a case that cannot exist on one of them (a
+// FIFO, /dev/full, a control byte in a Windows name) is left out there.
 #include "child.h"
 #include "fixtures.h"
 #include "table.h"
@@ -11,23 +13,20 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
 const std::string USAGE = "KESTRUM: usage kestrum filename\n"
                           "Returns 1 if small (32x32 or less), else returns 0\n";
-
-#define SKIP_ON_WINDOWS(why)                                                                       \
-    do {                                                                                           \
-        if (windows_build())                                                                       \
-            GTEST_SKIP() << "not run against a Windows build: " << (why);                          \
-    } while (0)
 
 void expect_run(const Result &r, int status, const std::string &out, const std::string &err)
 {
@@ -49,16 +48,11 @@ const std::string DEEP_FOLDER = [] {
 }();
 const std::string DEEP_PATH = DEEP_FOLDER + "deep.tga";
 
-// An absolute path as a Windows user types it: wine maps drive Z: to the
-// root of the file system.
-std::string absolute(const std::string &posix_path)
+// An absolute path as a user types it there: on Windows with backslashes.
+std::string absolute(std::string path)
 {
-    if (!windows_build())
-        return posix_path;
-    std::string path = "Z:" + posix_path;
-    for (char &ch : path)
-        if (ch == '/')
-            ch = '\\';
+    if (WINDOWS)
+        std::replace(path.begin(), path.end(), '/', '\\');
     return path;
 }
 
@@ -73,10 +67,21 @@ enum class Outcome { Small, NotSmall, OpenFailed, ReadFailed, WrongDepth };
 struct NameCase : table::Row {
     std::string path, shown;
     Outcome outcome;
-    bool on_windows = false;
 };
 
 const NameCase NAME_CASES[] = {
+    // A name that reorders the line: a Windows name may hold these too.
+    {{"right_to_left_override"}, "x\u202Eagt.egral", "x\\342\\200\\256agt.egral", Outcome::Small},
+    {{"line_separator"}, "a\u2028b.tga", "a\\342\\200\\250b.tga", Outcome::NotSmall},
+    {{"isolate_open_failed"}, "gone\u2067.tga", "gone\\342\\201\\247.tga", Outcome::OpenFailed},
+    // An argument that names no file may hold control characters anywhere.
+    {{"open_failed"},
+     "gone\x1B]0;pwned\x07.tga",
+     "gone\\033]0;pwned\\007.tga",
+     Outcome::OpenFailed},
+#ifndef _WIN32
+    // Windows file names hold no control characters, nor bytes that are
+    // not UTF-8.
     {{"osc_title"}, "x\x1B]0;pwned\x07.tga", "x\\033]0;pwned\\007.tga", Outcome::Small},
     {{"clear_screen"}, "\x1B[2J.tga", "\\033[2J.tga", Outcome::Small},
     {{"bel"}, "bell\x07.tga", "bell\\007.tga", Outcome::Small},
@@ -96,25 +101,9 @@ const NameCase NAME_CASES[] = {
      Outcome::Small},
     {{"ff"}, "\xFF.tga", "\\377.tga", Outcome::Small},
     {{"not_small"}, "large\x1B[2J.tga", "large\\033[2J.tga", Outcome::NotSmall},
-    // A Windows name may hold these: they reorder the line, and do not drive the terminal.
-    {{"right_to_left_override"},
-     "x\u202Eagt.egral",
-     "x\\342\\200\\256agt.egral",
-     Outcome::Small,
-     true},
-    {{"line_separator"}, "a\u2028b.tga", "a\\342\\200\\250b.tga", Outcome::NotSmall, true},
-    {{"isolate_open_failed"},
-     "gone\u2067.tga",
-     "gone\\342\\201\\247.tga",
-     Outcome::OpenFailed,
-     true},
-    {{"open_failed"},
-     "gone\x1B]0;pwned\x07.tga",
-     "gone\\033]0;pwned\\007.tga",
-     Outcome::OpenFailed,
-     true},
     {{"read_failed"}, "short\x1B[2J.tga", "short\\033[2J.tga", Outcome::ReadFailed},
     {{"wrong_depth"}, "depth\x1B[2J.tga", "depth\\033[2J.tga", Outcome::WrongDepth},
+#endif
 };
 
 // The file a case probes, or nullptr for none.
@@ -146,9 +135,11 @@ protected:
     {
         dir = new TempDir;
         ASSERT_TRUE(dir->ok());
+#ifndef _WIN32
         // World-readable, so that the user nobody can run a copy of the tool
         // from it (UnreadableFileFailsToOpen).
         chmod(dir->path().c_str(), 0755);
+#endif
         const std::string pixels(64, '\x7F');
         const struct {
             const char *name;
@@ -163,7 +154,10 @@ protected:
             {"short.tga", as_string(tga_header(1, 1, 24)).substr(0, 17)},
             {"-x.tga", as_string(tga_header(8, 8, 32))},
             {"a b%s%n%d.tga", as_string(tga_header(4, 5, 24))},
+            {"a&b^c.tga", as_string(tga_header(23, 24, 24))},
+#ifndef _WIN32
             {"line\nbreak \xFF\xFE.tga", as_string(tga_header(6, 7, 24))},
+#endif
             // CR, LF and 0x1A all over the header: any text-mode
             // translation would shift the fields or end the read early.
             {"crlf.tga", std::string("\x0D\x0A\x1A\x0D\x0A\x1A\x0D\x0A\x0D\x0A\x1A\x0D\x1A\x00"
@@ -178,26 +172,31 @@ protected:
             {"adir/x.tga", as_string(tga_header(17, 18, 24))},
             {DEEP_PATH.c_str(), as_string(tga_header(21, 22, 24))},
         };
-        mkdir((*dir / "adir").c_str(), 0755);
-        mkdir((*dir / "sprites🎨").c_str(), 0755);
+        make_dir(*dir / "adir");
+        make_dir(*dir / "sprites🎨");
         for (std::size_t end = DEEP_FOLDER.find('/'); end != std::string::npos;
              end = DEEP_FOLDER.find('/', end + 1))
-            mkdir((*dir / DEEP_FOLDER.substr(0, end)).c_str(), 0755);
+            make_dir(*dir / DEEP_FOLDER.substr(0, end));
         for (const auto &f : files)
             make(f.name, f.content);
         for (const NameCase &c : NAME_CASES) {
             if (const std::string *content = name_case_file(c.outcome))
                 make(c.path, *content);
         }
+#ifndef _WIN32
         chmod((*dir / "secret.tga").c_str(), 0);
         mkfifo((*dir / "fifo").c_str(), 0644);
+#endif
     }
     static void TearDownTestSuite()
     {
         delete dir;
         dir = nullptr;
     }
-    static Result run(const Launch &l) { return run_child(dir->path(), l); }
+    static Result run(const Launch &l)
+    {
+        return run_child(dir->path(), l);
+    }
 
     // A file system may refuse a name that is not UTF-8 (EILSEQ), as
     // macOS's APFS does; the cases that need such a file then skip.
@@ -230,8 +229,6 @@ struct Case : table::Row {
     std::vector<std::string> args;
     int status;
     std::string out, err;
-    const char *posix_only = nullptr;   // why a Windows build skips it
-    const char *windows_only = nullptr; // why a POSIX build skips it
 };
 
 std::string open_failed(const std::string &p)
@@ -277,12 +274,12 @@ const Case CASES[] = {
      ""},
     {{"blank_and_percent"}, {"a b%s%n%d.tga"}, 1, "a b%s%n%d.tga is small tgafile (4,5)\n", ""},
     {{"missing_percent"}, {"%s%n.tga"}, 0, "", open_failed("%s%n.tga")},
-    {{"newline_not_utf8"},
-     {"line\nbreak \xFF\xFE.tga"},
-     1,
-     "line\nbreak \xFF\xFE.tga is small tgafile (6,7)\n",
-     "",
-     "Windows file names hold no line feed, and no bytes that are not UTF-8"},
+    // What a shell or cmd would take apart, and the quoting of a Windows
+    // command line: blanks, quotes, backslashes before a quote, & and ^.
+    {{"ampersand_caret"}, {"a&b^c.tga"}, 1, "a&b^c.tga is small tgafile (23,24)\n", ""},
+    {{"quotes"}, {"say \"hi\".tga"}, 0, "", open_failed("say \"hi\".tga")},
+    {{"backslashes_before_quote"}, {"a\\\\\"b"}, 0, "", open_failed("a\\\\\"b")},
+    {{"trailing_backslashes"}, {"gone dir\\\\"}, 0, "", open_failed("gone dir\\\\")},
     {{"longer_than_path_max"}, {LONG_PATH}, 0, "", open_failed(LONG_PATH)},
     {{"relative_1000_characters"}, {DEEP_PATH}, 1, DEEP_PATH + " is small tgafile (21,22)\n", ""},
     // Any name the user can type, printed as the UTF-8 bytes it was given.
@@ -295,24 +292,23 @@ const Case CASES[] = {
      1,
      "sprites🎨/icon.tga is small tgafile (15,16)\n",
      ""},
-    {{"backslash_separator"},
-     {"adir\\x.tga"},
-     1,
-     "adir\\x.tga is small tgafile (17,18)\n",
-     "",
-     nullptr,
-     "a backslash is part of a file name there, not a separator"},
     // Odd files.
     {{"binary_mode"}, {"crlf.tga"}, 1, "crlf.tga is small tgafile (26,13)\n", ""},
-    {{"dev_zero"},
-     {"/dev/zero"},
-     2,
-     "",
-     "Wrong bitdepth (    0) : /dev/zero\n",
-     "there is no /dev/zero"},
+#ifdef _WIN32
+    // A backslash separates folders there; elsewhere it is part of a name.
+    {{"backslash_separator"}, {"adir\\x.tga"}, 1, "adir\\x.tga is small tgafile (17,18)\n", ""},
+#else
+    // Windows file names hold no line feed, and no bytes that are not UTF-8.
+    {{"newline_not_utf8"},
+     {"line\nbreak \xFF\xFE.tga"},
+     1,
+     "line\nbreak \xFF\xFE.tga is small tgafile (6,7)\n",
+     ""},
+    {{"dev_zero"}, {"/dev/zero"}, 2, "", "Wrong bitdepth (    0) : /dev/zero\n"},
     // Opening a FIFO blocks until a writer comes: a tool that opened its
     // first argument despite the second would hang here.
-    {{"usage_opens_nothing"}, {"fifo", "small.tga"}, 2, "", USAGE, "there are no FIFOs"},
+    {{"usage_opens_nothing"}, {"fifo", "small.tga"}, 2, "", USAGE},
+#endif
 };
 
 class Outcomes : public E2e, public testing::WithParamInterface<Case> {};
@@ -320,21 +316,17 @@ class Outcomes : public E2e, public testing::WithParamInterface<Case> {};
 TEST_P(Outcomes, StatusAndBothStreams)
 {
     const Case &c = GetParam();
-    if (c.posix_only != nullptr)
-        SKIP_ON_WINDOWS(c.posix_only);
-    if (c.windows_only != nullptr && !windows_build())
-        GTEST_SKIP() << "run only against a Windows build: " << c.windows_only;
     SKIP_IF_REFUSED(c.args);
     expect_run(run({c.args}), c.status, c.out, c.err);
 }
 
 KESTRUM_TABLE(Outcomes, CASES);
 
-// What a person at a console reads. The terminal is a pseudo-terminal,
-// which wine turns into a Windows console: its text is what the console
-// drew, so a name shows right only if the tool wrote it as text, not as
-// bytes for the console to decode in its own code page. A stream that is
-// not the terminal (a File) keeps getting the same bytes as a pipe.
+// What a person at a console reads. The terminal is a pseudo-terminal, or
+// on Windows a pseudo console: its text is what the console drew, so a
+// name shows right only if the tool wrote it as text, not as bytes for the
+// console to decode in its own code page. A stream that is not the
+// terminal (a File) keeps getting the same bytes as a pipe.
 struct ConsoleCase : table::Row {
     std::vector<std::string> args;
     Sink out, err;
@@ -405,7 +397,7 @@ TEST_P(Console, ShowsTheNameAsText)
     const Result r = run(l);
     EXPECT_FALSE(r.timed_out) << "hung";
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.terminal, windows_build() && c.wine_screen != nullptr ? c.wine_screen : c.screen);
+    EXPECT_EQ(r.terminal, under_wine() && c.wine_screen != nullptr ? c.wine_screen : c.screen);
     if (c.out == Sink::File) {
         EXPECT_EQ(r.out, c.out_file);
     }
@@ -457,8 +449,6 @@ class ControlNames : public E2e, public testing::WithParamInterface<NameCase> {}
 TEST_P(ControlNames, EscapedOnATerminalAsTheyStandThroughAPipe)
 {
     const NameCase &c = GetParam();
-    if (!c.on_windows)
-        SKIP_ON_WINDOWS("Windows file names hold no control characters");
     SKIP_IF_REFUSED({c.path});
     const NameLine piped = name_line(c.outcome, c.path);
     expect_run(run({{c.path}}), piped.status, piped.out, piped.err);
@@ -471,8 +461,8 @@ TEST_P(ControlNames, EscapedOnATerminalAsTheyStandThroughAPipe)
     EXPECT_FALSE(r.timed_out) << "hung";
     EXPECT_EQ(r.status, shown.status);
     EXPECT_EQ(r.terminal, shown.out + shown.err);
-    // wine's console draws with escape sequences of its own.
-    if (!windows_build()) {
+    // A Windows console draws with escape sequences of its own.
+    if (!WINDOWS) {
         EXPECT_TRUE(only_line_ends(r.terminal_bytes)) << testing::PrintToString(r.terminal_bytes);
     }
 }
@@ -487,6 +477,7 @@ TEST_F(E2e, DirectoryIsUnreadable)
     EXPECT_TRUE(r.err == read_failed("adir") || r.err == open_failed("adir")) << r.err;
 }
 
+#ifndef _WIN32
 // A pipe, a FIFO or a slow network file system hands the header over in
 // pieces; it counts as read only once all 18 bytes are in.
 struct PiecesCase : table::Row {
@@ -499,7 +490,6 @@ class HeaderInPieces : public E2e, public testing::WithParamInterface<PiecesCase
 
 TEST_P(HeaderInPieces, IsGatheredWhole)
 {
-    SKIP_ON_WINDOWS("there are no FIFOs");
     const PiecesCase &c = GetParam();
     const std::string fifo = std::string("pieces-") + c.name;
     ASSERT_EQ(mkfifo((*dir / fifo).c_str(), 0644), 0);
@@ -515,14 +505,16 @@ const PiecesCase PIECES_CASES[] = {
 };
 
 KESTRUM_TABLE(HeaderInPieces, PIECES_CASES);
+#endif
 
+#ifdef _WIN32
 TEST_F(E2e, DriveLetterPath)
 {
-    if (!windows_build())
-        GTEST_SKIP() << "run only against a Windows build: there are no drive letters here";
     const std::string path = absolute(*dir / "café.tga");
+    ASSERT_EQ(path[1], ':');
     expect_run(run({{path}}), 1, path + " is small tgafile (13,14)\n", "");
 }
+#endif
 
 TEST_F(E2e, Absolute1000Characters)
 {
@@ -533,12 +525,11 @@ TEST_F(E2e, Absolute1000Characters)
 
 TEST_F(E2e, UsageNamesTheToolWhateverItsName)
 {
-    SKIP_ON_WINDOWS("wine, not the test, gives the program its name");
     if (runner_kind() == RunnerKind::Native && !kestrum_runner().empty())
         GTEST_SKIP()
             << "KESTRUM_RUNNER_KIND does not say how KESTRUM_RUNNER is given a program name";
     Launch l;
-    l.argv0 = "/usr/local/bin/renamed-probe";
+    l.argv0 = WINDOWS ? "C:\\Tools\\renamed-probe.exe" : "/usr/local/bin/renamed-probe";
     expect_run(run(l), 2, "", USAGE);
 }
 
@@ -557,14 +548,16 @@ TEST_P(LargeFile, CostsOnlyItsHeader)
     const std::string name = std::string(c.name) + ".tga";
     const std::string path = *dir / name;
     ASSERT_TRUE(write_file(path, as_string(tga_header(16, 16, 24))));
-    if (truncate(path.c_str(), c.size) != 0)
+    std::error_code ec;
+    std::filesystem::resize_file(fs_path(path), static_cast<std::uintmax_t>(c.size), ec);
+    if (ec)
         GTEST_SKIP() << "this file system cannot hold a sparse file of " << c.size
-                     << " bytes: " << std::strerror(errno);
+                     << " bytes: " << ec.message();
     const auto start = std::chrono::steady_clock::now();
     expect_run(run({{name}}), 1, name + " is small tgafile (16,16)\n", "");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10))
         << "reading past the header?";
-    remove(path.c_str());
+    std::filesystem::remove(fs_path(path), ec);
 }
 
 const LargeCase LARGE_CASES[] = {
@@ -576,9 +569,10 @@ const LargeCase LARGE_CASES[] = {
 
 KESTRUM_TABLE(LargeFile, LARGE_CASES);
 
+#ifndef _WIN32
+// Permission bits do not stop a read on Windows.
 TEST_F(E2e, UnreadableFileFailsToOpen)
 {
-    SKIP_ON_WINDOWS("permission bits do not stop a read there");
     // nobody may not be able to reach the build tree (a checkout in root's
     // 0700 home, say), so it runs a copy from the world-readable test folder.
     Launch control;
@@ -599,6 +593,7 @@ TEST_F(E2e, UnreadableFileFailsToOpen)
     secret.args = {"secret.tga"};
     expect_run(run(secret), 0, "", open_failed("secret.tga"));
 }
+#endif
 
 // Output that cannot be written changes neither the run nor its status.
 struct StreamCase : table::Row {
@@ -607,35 +602,15 @@ struct StreamCase : table::Row {
     int status;
 };
 
-// Why a Windows build cannot be given this sink, or nullptr if it can.
-const char *posix_only(Sink sink)
-{
-    switch (sink) {
-    case Sink::DevFull:
-        return "there is no /dev/full";
-    case Sink::NoReader:
-        return "there is no SIGPIPE";
-    case Sink::Closed:
-        // wine's loader reuses a closed descriptor 1 or 2 for its own
-        // server connection, so the program would write into wine.
-        return "under wine a closed stream becomes wine's own server socket";
-    case Sink::Capture:
-    case Sink::File:
-    case Sink::Terminal:
-        break;
-    }
-    return nullptr;
-}
-
 class BrokenStreams : public E2e, public testing::WithParamInterface<StreamCase> {};
 
 TEST_P(BrokenStreams, StatusStands)
 {
     const StreamCase &c = GetParam();
-    if (const char *why = posix_only(c.sink))
-        SKIP_ON_WINDOWS(why);
+#ifndef _WIN32
     if (c.sink == Sink::DevFull && access("/dev/full", W_OK) != 0)
         GTEST_SKIP() << "there is no /dev/full here (macOS has none)";
+#endif
     Launch l;
     l.args = c.args;
     l.out = l.err = c.sink;
@@ -645,10 +620,16 @@ TEST_P(BrokenStreams, StatusStands)
     EXPECT_EQ(r.status, c.status);
 }
 
+// On Windows a closed stream is a NULL standard handle, and a pipe whose
+// reader is gone fails the write with ERROR_NO_DATA.
 const StreamCase STREAM_CASES[] = {
+#ifndef _WIN32
     {{"small_dev_full"}, Sink::DevFull, {"small.tga"}, 1},
     {{"large_dev_full"}, Sink::DevFull, {"large.tga"}, 0},
     {{"usage_dev_full"}, Sink::DevFull, {}, 2},
+#endif
+    {{"small_null"}, Sink::Null, {"small.tga"}, 1},
+    {{"usage_null"}, Sink::Null, {}, 2},
     {{"small_closed"}, Sink::Closed, {"small.tga"}, 1},
     {{"large_closed"}, Sink::Closed, {"large.tga"}, 0},
     {{"usage_closed"}, Sink::Closed, {}, 2},

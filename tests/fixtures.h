@@ -31,9 +31,39 @@ inline std::string as_string(const TgaHeaderBytes &b)
     return std::string(reinterpret_cast<const char *>(b.data()), b.size());
 }
 
+// A path given in UTF-8, as the file system takes it: on Windows in its
+// extended-length form where it is absolute, so that a path of any length
+// is made and read as kestrum opens it.
+inline std::filesystem::path fs_path(const std::string &utf8)
+{
+    std::filesystem::path p = std::filesystem::u8path(utf8);
+#ifdef _WIN32
+    p.make_preferred();
+    if (p.is_absolute() && p.native().rfind(L"\\\\?\\", 0) != 0)
+        p = L"\\\\?\\" + p.native();
+#endif
+    return p;
+}
+
+inline std::FILE *open_file(const std::string &path, const char *mode)
+{
+#ifdef _WIN32
+    const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
+    return _wfopen(fs_path(path).c_str(), wide_mode.c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
+
+inline bool make_dir(const std::string &path)
+{
+    std::error_code ec;
+    return std::filesystem::create_directory(fs_path(path), ec);
+}
+
 inline bool write_file(const std::string &path, const std::string &content)
 {
-    std::FILE *f = std::fopen(path.c_str(), "wb");
+    std::FILE *f = open_file(path, "wb");
     if (f == nullptr)
         return false;
     const bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
@@ -43,7 +73,7 @@ inline bool write_file(const std::string &path, const std::string &content)
 // The whole content of a file; false if it cannot be opened.
 inline bool read_file(const std::string &path, std::string &content)
 {
-    std::FILE *in = std::fopen(path.c_str(), "rb");
+    std::FILE *in = open_file(path, "rb");
     if (in == nullptr)
         return false;
     content.clear();

@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# wine.sh start|stop PREFIX WINE64: one wine server for a whole ctest run
-# of a Windows build, so that each test need not start its own. Its stdio
+# wine.sh start|stop PREFIX WINE: one wine server for a whole ctest run of
+# a Windows build, so that each test need not start its own. Its stdio
 # goes to /dev/null: wine's daemons would otherwise hold ctest's pipes open.
+# wine.sh table PREFIX WINE PROGRAM RESULTS: a test program on a terminal,
+# since wine gives a child a pseudo console only when wine itself runs on
+# one: script(1)'s, with the program's output kept in RESULTS and printed
+# after; its status is the program's.
 set -euo pipefail
 export WINEPREFIX=$2 WINEDEBUG=-all
 wineserver=$(dirname "$3")/wineserver
 case $1 in
 start)
     mkdir -p "$WINEPREFIX"
+    # A server left over from a run that never stopped it would keep the
+    # wait below from ending.
+    "$wineserver" -k </dev/null >/dev/null 2>&1 || true
     # Lay out a new prefix and wait until every process that does so has
     # ended (wineboot's helpers, services, rpcss, plugplay): a program
     # started while they still run can exit 1 without a word.
@@ -19,6 +26,14 @@ start)
     # pipes and hold them open.
     "$3" cmd /c exit </dev/null >/dev/null 2>&1 || true
     echo "wine: server up for $WINEPREFIX"
+    ;;
+table)
+    rm -f "$5"
+    status=0
+    script -qec "$(printf '%q ' env LC_ALL=C.UTF-8 "$3" "$4")>$(printf '%q' "$5") 2>&1" /dev/null \
+        </dev/null >/dev/null || status=$?
+    cat "$5"
+    exit $status
     ;;
 stop)
     "$wineserver" -k </dev/null >/dev/null 2>&1 || true

@@ -1,7 +1,6 @@
 #include "child.h"
 
 #include "fixtures.h"
-#include "kestrum_runner.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,13 +21,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The environment's setting, else this build's own.
-std::string setting(const char *name, const char *build_default)
-{
-    const char *v = std::getenv(name);
-    return v != nullptr && *v != '\0' ? v : build_default;
-}
 
 double now_seconds()
 {
@@ -89,6 +81,9 @@ Channel open_channel(Sink sink, const std::string &cwd)
     case Sink::DevFull:
         c.child_fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
         break;
+    case Sink::Null:
+        c.child_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        break;
     case Sink::Terminal: // one terminal for all the streams, opened below
     case Sink::Closed:
         break;
@@ -144,85 +139,7 @@ std::string read_and_remove(const std::string &path)
     return content;
 }
 
-void fold_crlf(std::string &s)
-{
-    for (std::size_t at = s.find("\r\n"); at != std::string::npos; at = s.find("\r\n", at))
-        s.erase(at, 1);
-}
-
-// What a person sees of the bytes sent to a terminal: wine's console draws
-// its text with cursor movements (a blank as "move one right"), and every
-// terminal line ends in CR LF.
-std::string screen_text(const std::string &raw)
-{
-    std::string text;
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        const char ch = raw[i];
-        if (ch == '\r')
-            continue;
-        if (ch != '\x1b' || i + 1 >= raw.size()) {
-            text += ch;
-            continue;
-        }
-        const char kind = raw[++i];
-        if (kind == '[') { // CSI: parameters, then one final byte
-            std::size_t end = i + 1;
-            while (end < raw.size() && (raw[end] < 0x40 || raw[end] > 0x7E))
-                ++end;
-            if (end < raw.size() && raw[end] == 'C') {
-                const std::string n = raw.substr(i + 1, end - i - 1);
-                text.append(n.empty() ? 1 : std::strtoul(n.c_str(), nullptr, 10), ' ');
-            }
-            i = end;
-        } else if (kind == ']') { // OSC: up to BEL or ESC backslash
-            while (i + 1 < raw.size() && raw[i + 1] != '\a' && raw[i + 1] != '\x1b')
-                ++i;
-            i += raw[i + 1] == '\x1b' ? 2 : 1;
-        }
-    }
-    return text;
-}
-
 } // namespace
-
-std::string kestrum_bin()
-{
-    return setting("KESTRUM_BIN", KESTRUM_BIN);
-}
-
-std::vector<std::string> kestrum_runner()
-{
-    std::vector<std::string> words;
-    const std::string list = setting("KESTRUM_RUNNER", KESTRUM_RUNNER);
-    for (std::size_t from = 0; from < list.size();) {
-        const std::size_t end = std::min(list.find(';', from), list.size());
-        if (end > from)
-            words.push_back(list.substr(from, end - from));
-        from = end + 1;
-    }
-    return words;
-}
-
-RunnerKind runner_kind()
-{
-    const std::string name = setting("KESTRUM_RUNNER_KIND", KESTRUM_RUNNER_KIND);
-    if (name == "native")
-        return RunnerKind::Native;
-    if (name == "qemu")
-        return RunnerKind::Qemu;
-    if (name == "loader")
-        return RunnerKind::Loader;
-    if (name == "windows")
-        return RunnerKind::Windows;
-    std::fprintf(stderr, "KESTRUM_RUNNER_KIND=%s: not native, qemu, loader or windows\n",
-                 name.c_str());
-    std::exit(2);
-}
-
-bool windows_build()
-{
-    return runner_kind() == RunnerKind::Windows;
-}
 
 Result run_child(const std::string &cwd, const Launch &l)
 {
@@ -319,10 +236,6 @@ Result run_child(const std::string &cwd, const Launch &l)
         run.out = read_and_remove(out.file);
     if (!err.file.empty())
         run.err = read_and_remove(err.file);
-    if (windows_build()) {
-        fold_crlf(run.out);
-        fold_crlf(run.err);
-    }
     run.terminal = screen_text(raw_terminal);
     run.terminal_bytes = std::move(raw_terminal);
     return run;

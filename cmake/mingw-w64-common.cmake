@@ -1,0 +1,31 @@
+# Shared by the MinGW-w64 toolchain files, each of which sets
+# CMAKE_SYSTEM_PROCESSOR, kestrum_mingw_triple (Debian's g++-mingw-w64
+# triple) and kestrum_wine_loader (the wine loader that runs its programs:
+# wine64, or wine from wine32), then includes this file.
+set(CMAKE_SYSTEM_NAME Windows)
+
+# The POSIX thread model, whose C++ library has std::mutex and
+# std::thread, which GoogleTest and the tests need; the tool itself uses
+# no threads.
+set(CMAKE_C_COMPILER ${kestrum_mingw_triple}-gcc-posix) # GoogleTest's sources enable C too
+set(CMAKE_CXX_COMPILER ${kestrum_mingw_triple}-g++-posix)
+set(CMAKE_RC_COMPILER ${kestrum_mingw_triple}-windres)
+# Static, so that every program runs without the MinGW DLLs.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+
+# Debian keeps wine's loaders out of PATH. It runs in a wine prefix of the
+# build's own, not the user's ~/.wine, with a UTF-8 locale, through which
+# wine turns the arguments into UTF-16.
+find_program(KESTRUM_WINE ${kestrum_wine_loader} PATHS /usr/lib/wine NO_DEFAULT_PATH
+    NO_CMAKE_FIND_ROOT_PATH)
+find_program(KESTRUM_ENV env)
+if(KESTRUM_WINE AND KESTRUM_ENV)
+    set(KESTRUM_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${KESTRUM_ENV} WINEPREFIX=${KESTRUM_WINEPREFIX}
+        WINEDEBUG=-all LC_ALL=C.UTF-8 ${KESTRUM_WINE})
+else()
+    set(KESTRUM_RUNNER_MISSING "${kestrum_wine_loader} (apt-get install ${kestrum_wine_package})")
+endif()
+
+set(CMAKE_FIND_ROOT_PATH /usr/${kestrum_mingw_triple})
+include(${CMAKE_CURRENT_LIST_DIR}/find-root.cmake)
