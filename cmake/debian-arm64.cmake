@@ -3,4 +3,5 @@
 set(kestrum_triple aarch64-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(kestrum_qemu aarch64)
+set(kestrum_deb_arch arm64)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

@@ -4,4 +4,5 @@
 set(kestrum_triple arm-linux-gnueabi)
 set(CMAKE_SYSTEM_PROCESSOR armv5tel)
 set(kestrum_qemu arm)
+set(kestrum_deb_arch armel)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

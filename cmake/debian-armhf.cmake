@@ -4,4 +4,5 @@
 set(kestrum_triple arm-linux-gnueabihf)
 set(CMAKE_SYSTEM_PROCESSOR armv7l)
 set(kestrum_qemu arm)
+set(kestrum_deb_arch armhf)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

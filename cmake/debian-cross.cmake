@@ -1,11 +1,13 @@
 # Shared by the Debian cross toolchain files. Each sets kestrum_triple (the
-# GNU triple of Debian's g++-TRIPLE), CMAKE_SYSTEM_PROCESSOR and either
+# GNU triple of Debian's g++-TRIPLE), kestrum_deb_arch (Debian's name for
+# the architecture, which its .deb carries), CMAKE_SYSTEM_PROCESSOR and either
 # kestrum_qemu (qemu-user's name for the architecture) or its own
 # CMAKE_CROSSCOMPILING_EMULATOR and KESTRUM_RUNNER_KIND, then includes this
 # file. ctest runs what the build makes through that emulator, and the
 # end-to-end table starts kestrum through it; without one, configure says
 # that ctest cannot run the tests (KESTRUM_RUNNER_MISSING).
 set(CMAKE_SYSTEM_NAME Linux)
+set(KESTRUM_DEB_ARCH ${kestrum_deb_arch})
 set(CMAKE_C_COMPILER ${kestrum_triple}-gcc) # GoogleTest's sources enable C too
 set(CMAKE_CXX_COMPILER ${kestrum_triple}-g++)
 

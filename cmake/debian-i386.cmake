@@ -9,4 +9,5 @@ set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_CROSSCOMPILING_EMULATOR
     /usr/${kestrum_triple}/lib/ld-linux.so.2 --library-path /usr/${kestrum_triple}/lib)
 set(KESTRUM_RUNNER_KIND loader)
+set(kestrum_deb_arch i386)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

@@ -4,4 +4,5 @@
 set(kestrum_triple mips64el-linux-gnuabi64)
 set(CMAKE_SYSTEM_PROCESSOR mips64)
 set(kestrum_qemu mips64el)
+set(kestrum_deb_arch mips64el)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

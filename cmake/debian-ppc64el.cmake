@@ -4,4 +4,5 @@
 set(kestrum_triple powerpc64le-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR ppc64le)
 set(kestrum_qemu ppc64le)
+set(kestrum_deb_arch ppc64el)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

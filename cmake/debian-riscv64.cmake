@@ -4,4 +4,5 @@
 set(kestrum_triple riscv64-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR riscv64)
 set(kestrum_qemu riscv64)
+set(kestrum_deb_arch riscv64)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

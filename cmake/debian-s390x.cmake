@@ -4,4 +4,5 @@
 set(kestrum_triple s390x-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR s390x)
 set(kestrum_qemu s390x)
+set(kestrum_deb_arch s390x)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

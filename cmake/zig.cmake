@@ -1,8 +1,11 @@
 # Shared by the zig toolchain files, for the builds no Debian compiler
 # makes: macOS (Mach-O, built and linked here, run nowhere here) and static
-# musl. Each sets kestrum_zig_target (zig's -target), CMAKE_SYSTEM_NAME and
-# CMAKE_SYSTEM_PROCESSOR, and KESTRUM_RUNNER_KIND where this machine can
-# run what it builds, then includes this file.
+# musl. Each sets kestrum_zig_target (zig's -target, and kestrum_zig_cpu
+# for its -mcpu where the target's default is older than the processor
+# meant), CMAKE_SYSTEM_NAME, CMAKE_SYSTEM_PROCESSOR and KESTRUM_ARCHIVE_ARCH
+# (the processor as the archive's name gives it), and KESTRUM_RUNNER_KIND
+# where this machine runs what it builds as it is, or kestrum_qemu (qemu-user's
+# name for the processor) where qemu-user does; then includes this file.
 #
 # zig is never a dependency of the README's commands or of a Debian build.
 # It is the upstream Linux x86-64 release as the npm registry package
@@ -58,11 +61,14 @@ endif()
 # target, with zig's own cache beside it rather than in the user's home.
 # They drop -Wl,-v, which CMake passes to learn the compiler's ABI and
 # zig's linker refuses.
-set(kestrum_zig_bin ${kestrum_zig_dir}/bin/${kestrum_zig_target})
+set(kestrum_zig_bin ${kestrum_zig_dir}/bin/${kestrum_zig_target}${kestrum_zig_cpu})
 foreach(tool cc c++ ar ranlib)
     set(command "${tool}")
     if(tool MATCHES "^(cc|c\\+\\+)$")
         set(command "${tool} -target ${kestrum_zig_target}")
+        if(kestrum_zig_cpu)
+            string(APPEND command " -mcpu=${kestrum_zig_cpu}")
+        endif()
     endif()
     set(script "#!/bin/sh
 for arg do
@@ -86,6 +92,17 @@ set(CMAKE_C_COMPILER ${kestrum_zig_bin}/cc) # GoogleTest's sources enable C too
 set(CMAKE_CXX_COMPILER ${kestrum_zig_bin}/c++)
 set(CMAKE_AR ${kestrum_zig_bin}/ar CACHE FILEPATH "")
 set(CMAKE_RANLIB ${kestrum_zig_bin}/ranlib CACHE FILEPATH "")
+
+# A static binary needs no -L: qemu-user runs it as it is.
+if(kestrum_qemu)
+    find_program(KESTRUM_QEMU qemu-${kestrum_qemu})
+    if(KESTRUM_QEMU)
+        set(CMAKE_CROSSCOMPILING_EMULATOR ${KESTRUM_QEMU})
+        set(KESTRUM_RUNNER_KIND qemu)
+    else()
+        set(KESTRUM_RUNNER_MISSING "qemu-${kestrum_qemu} (apt-get install qemu-user)")
+    endif()
+endif()
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Darwin")
     # Only an install would use it, to rewrite install names and run paths,

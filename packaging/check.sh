@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# check.sh BUILD_DIR VERSION SYSTEM dynamic|static: check what
-# `cmake --install` and cpack make from a configured and built tree, without
-# installing anything on this machine. CMake names the project's version,
-# the system it builds for and how the binary is linked: dynamic Linux
-# gives the install tree, the .deb (lintian-clean) and the .rpm; static
-# Linux the tarball for any Linux; Windows the zip.
+# check.sh BUILD_DIR VERSION SYSTEM dynamic|static rpm|no-rpm [RUNNER...]:
+# check what `cmake --install` and cpack make from a configured and built
+# tree, without installing anything on this machine. CMake names the
+# project's version, the system it builds for, how the binary is linked,
+# whether an .rpm is made for its processor, and the runner of a cross
+# build, through which the packaged binary runs: dynamic Linux gives the
+# install tree, the .deb (lintian-clean) and the .rpm; static Linux the
+# tarball for any Linux; Windows the zip.
 set -euo pipefail
 build=$(realpath "$1")
 src=$(realpath "$(dirname "$0")/..")
@@ -16,6 +18,8 @@ source "$src/tests/need.sh"
 version=$2
 system=$3
 linking=$4
+make_rpm=$5
+runner=("${@:6}")
 
 if [[ $system == Windows ]]; then
     (cd "$build" && cpack -G ZIP -B "$tmp/zip" >/dev/null)
@@ -69,24 +73,42 @@ fi
 runs() { # runs BINARY
     local out status
     set +e
-    out=$("$1" "$src/samples/small.tga")
+    out=$("${runner[@]}" "$1" "$src/samples/small.tga")
     status=$?
     set -e
     [[ $status -eq 1 && $out == "$src/samples/small.tga is small tgafile (16,16)" ]] ||
         fail "the packaged kestrum said '$out', status $status"
 }
 
-if [[ $linking == static ]]; then
+# A tarball to unpack anywhere: static Linux, or macOS. Both hold the same
+# files, a README for the platform among them.
+if [[ $linking == static || $system == Darwin ]]; then
     (cd "$build" && cpack -G TGZ -B "$tmp/tgz" >/dev/null)
-    top=$(cd "$tmp/tgz" && ls -d kestrum-"$version"-Linux-*-static.tar.gz)
+    top=$(cd "$tmp/tgz" && ls -d kestrum-"$version"-*.tar.gz)
     top=${top%.tar.gz}
     echo "package: $top.tar.gz"
     files=$(tar -tzf "$tmp/tgz/$top.tar.gz" | grep -v '/$' | sort | tr '\n' ' ')
-    want="$top/bin/kestrum $top/share/doc/kestrum/LICENSE $top/share/doc/kestrum/changelog.gz"
-    want+=" $top/share/doc/kestrum/copyright $top/share/man/man1/kestrum.1.gz "
+    want="$top/bin/kestrum $top/share/doc/kestrum/LICENSE $top/share/doc/kestrum/README"
+    want+=" $top/share/doc/kestrum/changelog.gz $top/share/doc/kestrum/copyright"
+    want+=" $top/share/man/man1/kestrum.1.gz "
     [[ $files == "$want" ]] || fail "tarball holds: $files"
     tar -xzf "$tmp/tgz/$top.tar.gz" -C "$tmp"
     bin=$tmp/$top/bin/kestrum
+    readme=$tmp/$top/share/doc/kestrum/README
+    for want in 'Exit status' 'sha256sum --check' '/usr/local/bin'; do
+        grep -q -F "$want" "$readme" || fail "README does not hold '$want'"
+    done
+    if grep -n -E 'apt-get|cmake |CONTRIBUTING|`|\*\*|<!--|\]\(|kestrum\.exe' "$readme"; then
+        fail "README holds the lines above, which are not for this archive or are Markdown"
+    fi
+    if [[ $system == Darwin ]]; then
+        # Nothing here runs it: its kind, and on arm64 its signature.
+        what=$(file -b "$bin")
+        [[ $what == "Mach-O 64-bit "*" executable"* ]] || fail "bin/kestrum is $what"
+        [[ $top == *-macOS-x86_64 ]] || bash "$src/tests/codesign.sh" "$bin" || failed=1
+        [[ $failed -eq 0 ]] && echo "package: ok: $files; $what"
+        exit $failed
+    fi
     [[ $(file -b "$bin") == *"static"*" linked"* ]] || fail "not static: $(file -b "$bin")"
     ! readelf -l "$bin" | grep -q INTERP || fail "bin/kestrum asks for a loader"
     [[ -z $(readelf -d "$bin" | grep NEEDED) ]] || fail "bin/kestrum needs libraries"
@@ -123,6 +145,11 @@ runs "$tmp/root/usr/bin/kestrum"
 lint=$(lintian "$deb" 2>&1 | grep -v '^running with root privileges' || true)
 [[ -z $lint ]] || fail "lintian: $lint"
 
+if [[ $make_rpm != rpm ]]; then
+    [[ $failed -eq 0 ]] && echo "package: ok: $files; Depends: $depends"
+    exit $failed
+fi
+
 # The .rpm: the same files and no folder of the distribution's, the C
 # library alone as requirement, and rpmlint's only error the signature.
 (cd "$build" && cpack -G RPM -B "$tmp/rpm" >/dev/null)
@@ -131,7 +158,7 @@ echo "package: $(basename "$rpm")"
 rpm_files=$(rpm -qpl "$rpm" | sed 's|^|.|' | sort | tr '\n' ' ')
 [[ $rpm_files == "./usr/bin/kestrum ./usr/share/doc/kestrum $doc_files ./usr/share/man/man1/kestrum.1.gz " ]] ||
     fail "rpm owns: $rpm_files"
-requires=$(rpm -qpR "$rpm" | grep -v -E '^(libc\.so\.6\(|rtld\(GNU_HASH\)|rpmlib\()' || true)
+requires=$(rpm -qpR "$rpm" | grep -v -E '^(libc\.so\.6\(|ld-linux[^(]*\(|rtld\(GNU_HASH\)|rpmlib\()' || true)
 [[ -z $requires ]] || fail "rpm requires more than the C library: $requires"
 [[ $(rpm -qp --qf '%{LICENSE}' "$rpm") == MIT ]] || fail "rpm licence"
 rpmlint_errors=$(rpmlint "$rpm" 2>&1 | grep ': E: ' | grep -v ': E: no-signature' || true)

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# reproducible.sh: build the tool and its .deb twice, from copies of the
-# work tree in two different folders, with SOURCE_DATE_EPOCH set to the last
-# commit's time; both must come out byte for byte the same.
+# reproducible.sh GENERATORS CONFIGURE-ARGS...: build the tool and its
+# packages (GENERATORS, a comma-separated list of CPack generators) twice,
+# from copies of the work tree in two different folders, configured alike
+# with CONFIGURE-ARGS and SOURCE_DATE_EPOCH set to the last commit's time;
+# every package must come out byte for byte the same, archives with the
+# same file order, times and owners.
 set -euo pipefail
 src=$(realpath "$(dirname "$0")/..")
 source "$src/tests/need.sh"
@@ -9,6 +12,8 @@ if ! git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     echo "reproducible.sh: skipped: $src is not a git checkout"
     exit 77
 fi
+IFS=, read -r -a generators <<<"$1"
+shift
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$src" log -1 --format=%ct)}
@@ -19,14 +24,23 @@ for copy in first second-folder; do
     # The work tree as it stands: tracked files and new ones not ignored.
     (cd "$src" && git ls-files -z --cached --others --exclude-standard |
         while IFS= read -r -d "" f; do if [[ -e $f ]]; then cp --parents "$f" "$tmp/$copy/src"; fi; done)
-    cmake -S "$tmp/$copy/src" -B "$tmp/$copy/build" -DKESTRUM_TESTS=OFF >/dev/null
+    cmake -S "$tmp/$copy/src" -B "$tmp/$copy/build" -DKESTRUM_TESTS=OFF "$@" >/dev/null
     cmake --build "$tmp/$copy/build" >/dev/null
-    (cd "$tmp/$copy/build" && cpack -G DEB >/dev/null 2>&1)
+    for generator in "${generators[@]}"; do
+        (cd "$tmp/$copy/build" && cpack -G "$generator" -B "$tmp/$copy/packages" >/dev/null 2>&1)
+    done
+    (cd "$tmp/$copy/packages" && find . -maxdepth 1 -type f -name 'kestrum*' | sort) >"$tmp/$copy/list"
 done
-sums=$(cd "$tmp" && sha256sum ./*/build/kestrum ./*/build/kestrum_*.deb)
-echo "$sums"
-if [[ $(cut -d' ' -f1 <<<"$sums" | uniq | wc -l) -ne 2 ]]; then
-    echo "reproducible: FAIL: the two builds differ"
+cmp -s "$tmp/first/list" "$tmp/second-folder/list" || {
+    echo "reproducible: FAIL: the two builds made different packages"
     exit 1
-fi
-echo "reproducible: ok: kestrum and its .deb are the same from both folders (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
+}
+failed=0
+while read -r package; do
+    sums=$(cd "$tmp" && sha256sum {first,second-folder}/packages/"$package")
+    echo "$sums"
+    [[ $(cut -d' ' -f1 <<<"$sums" | uniq | wc -l) -eq 1 ]] || { echo "reproducible: FAIL: $package differs"; failed=1; }
+done <"$tmp/first/list"
+[[ -s $tmp/first/list ]] || { echo "reproducible: FAIL: no package made"; failed=1; }
+[[ $failed -eq 0 ]] && echo "reproducible: ok: ${generators[*]} the same from both folders (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
+exit $failed

@@ -1,7 +1,13 @@
-# cmake -P .ci/packages.cmake PRESET...: the Debian packages that these
-# workflow presets need, on one line: what the configure preset of each
-# lists under "vendor": {"kestrum": {"packages": [...]}}, and what every
-# preset it inherits lists. So a family's packages sit beside its presets.
+# What the presets say of themselves for CI, under "vendor": {"kestrum":
+# {...}} in their family's file:
+#   cmake -P .ci/presets.cmake packages WORKFLOW...: the Debian packages
+#     that these workflow presets need, on one line: what the configure
+#     preset of each lists under "packages", and what every preset it
+#     inherits lists. So a family's packages sit beside its presets.
+#   cmake -P .ci/presets.cmake releases: the workflow presets whose tree
+#     makes a package of the release, one per line: those whose configure
+#     preset, or the nearest preset it inherits that says, says
+#     "release": true.
 cmake_minimum_required(VERSION 3.25)
 
 # Every configure preset, and each workflow's configure step, by name.
@@ -63,10 +69,53 @@ function(add_packages name)
     endforeach()
 endfunction()
 
+# Whether the preset, or the nearest it inherits that says, is released:
+# ON or OFF, or empty where none says.
+function(released name var)
+    get_property(preset GLOBAL PROPERTY kestrum_configurePresets_${name})
+    string(JSON flag ERROR_VARIABLE none GET "${preset}" vendor kestrum release)
+    if(NOT none)
+        set(${var} ${flag} PARENT_SCOPE)
+        return()
+    endif()
+    set(${var} "" PARENT_SCOPE)
+    string(JSON list ERROR_VARIABLE none GET "${preset}" inherits)
+    if(none)
+        return()
+    endif()
+    if(NOT list MATCHES "^\\[")
+        set(list "[\"${list}\"]")
+    endif()
+    string(JSON count LENGTH "${list}")
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+        string(JSON parent GET "${list}" ${i})
+        released(${parent} flag)
+        if(NOT flag STREQUAL "")
+            set(${var} ${flag} PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+endfunction()
+
 cmake_path(GET CMAKE_SCRIPT_MODE_FILE PARENT_PATH ci)
 read_presets(${ci}/../CMakePresets.json)
+if(CMAKE_ARGV3 STREQUAL "releases")
+    execute_process(COMMAND ${CMAKE_COMMAND} --list-presets=workflow
+        WORKING_DIRECTORY ${ci}/.. OUTPUT_VARIABLE listed)
+    string(REGEX MATCHALL "\n  \"[^\"]+\"" listed "${listed}")
+    foreach(entry IN LISTS listed)
+        string(REGEX REPLACE "^\n  \"|\"$" "" workflow "${entry}")
+        get_property(configure GLOBAL PROPERTY kestrum_workflowPresets_${workflow})
+        released(${configure} flag)
+        if(flag)
+            execute_process(COMMAND ${CMAKE_COMMAND} -E echo ${workflow})
+        endif()
+    endforeach()
+    return()
+endif()
 math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE 3 ${last})
+foreach(i RANGE 4 ${last})
     get_property(configure GLOBAL PROPERTY kestrum_workflowPresets_${CMAKE_ARGV${i}})
     if(NOT configure)
         message(FATAL_ERROR "packages.cmake: no workflow preset '${CMAKE_ARGV${i}}'")

@@ -1,11 +1,13 @@
-# cmake -DIN=README.md -DTEMPLATE=README.windows.in -DVERSION=V -DOUT=README.txt
-#       -P windows-readme.cmake
-# The Windows zip's README.txt: the parts of README.md between the lines
-# <!-- windows --> and <!-- /windows -->, as plain text that reads well in
-# Notepad: headings underlined, tables in aligned columns, code indented,
-# no backticks, emphasis marks or link targets. UTF-8 with a byte order
-# mark, which Notepad before Windows 10 1903 needs to read it as UTF-8,
-# and CR LF line ends.
+# cmake -DIN=README.md -DTEMPLATE=FILE -DVERSION=V -DPLATFORM=NAME -DMARKS=LIST
+#       [-DWINDOWS=ON] -DOUT=README.txt -P readme-text.cmake
+# A package's README as plain text: the parts of README.md between lines
+# <!-- MARK --> and <!-- /MARK --> for each MARK in MARKS, a comma-separated
+# list (all, the parts
+# for every platform; windows, those for Windows alone), inside TEMPLATE.
+# Headings underlined, tables in aligned columns, code indented, no
+# backticks, emphasis marks or link targets. WINDOWS=ON gives it what
+# Notepad wants: UTF-8 with a byte order mark, which Notepad before
+# Windows 10 1903 needs to read it as UTF-8, and CR LF line ends.
 cmake_policy(VERSION 3.25)
 string(ASCII 1 semicolon)
 string(ASCII 2 open_bracket)
@@ -99,6 +101,7 @@ function(flush_table)
     set(rows 0 PARENT_SCOPE)
 endfunction()
 
+string(REPLACE "," ";" MARKS "${MARKS}")
 file(READ "${IN}" markdown)
 string(REPLACE ";" "${semicolon}" markdown "${markdown}")
 string(REPLACE "[" "${open_bracket}" markdown "${markdown}")
@@ -110,10 +113,10 @@ set(keep OFF)
 set(code OFF)
 set(rows 0)
 foreach(line IN LISTS lines)
-    if(line STREQUAL "<!-- windows -->")
+    if(line MATCHES "^<!-- ([a-z]+) -->$" AND CMAKE_MATCH_1 IN_LIST MARKS)
         set(keep ON)
         continue()
-    elseif(line STREQUAL "<!-- /windows -->")
+    elseif(line MATCHES "^<!-- /([a-z]+) -->$" AND CMAKE_MATCH_1 IN_LIST MARKS)
         flush_table()
         set(keep OFF)
         string(APPEND out "\n")
@@ -164,7 +167,7 @@ endforeach()
 string(REGEX REPLACE "\n\n\n+" "\n\n" out "${out}")
 string(REGEX REPLACE "^\n+|\n+$" "" out "${out}")
 
-set(title "kestrum ${VERSION} for Windows")
+set(title "kestrum ${VERSION} for ${PLATFORM}")
 screen_width("${title}" n)
 string(REPEAT "=" ${n} rule)
 file(READ "${TEMPLATE}" text)
@@ -173,5 +176,8 @@ string(REPLACE "@sections@" "${out}" text "${text}")
 string(REPLACE "${semicolon}" ";" text "${text}")
 string(REPLACE "${open_bracket}" "[" text "${text}")
 string(REPLACE "${close_bracket}" "]" text "${text}")
-string(REPLACE "\n" "\r\n" text "${text}")
-file(WRITE "${OUT}" "${byte_order_mark}${text}")
+if(WINDOWS)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    set(text "${byte_order_mark}${text}")
+endif()
+file(WRITE "${OUT}" "${text}")
