@@ -60,9 +60,6 @@ else()
         if(APPLE)
             set(platform macOS)
             set(file_system macOS)
-            # A signed arm64 program must not change after the link, which
-            # strips it instead (see CMakeLists.txt).
-            set(CPACK_STRIP_FILES OFF)
         else()
             set(platform "Linux (static, for any distribution)")
             set(file_system Linux)
@@ -103,7 +100,11 @@ exit status whether the image is at most 32x32 pixels at 24 bits per pixel
 or more. Nothing past the header is read, so a probe costs the same
 whatever the size of the file. Meant for scripts and asset pipelines.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_STRIP_FILES ON)
+# A Mach-O program is stripped by the linker instead (see CMakeLists.txt):
+# a signed arm64 program must not change after the link.
+if(NOT APPLE)
+    set(CPACK_STRIP_FILES ON)
+endif()
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)

@@ -35,15 +35,15 @@ arm=$(ls dist/kestrum-*-macOS-arm64.tar.gz)
 if [[ -n $lipo ]]; then
     top=$(basename "$arm" .tar.gz)
     universal=${top%-arm64}-universal
-    mkdir -p "$staging/universal" "$staging/x86_64"
+    mkdir -p "$staging/universal" "$staging/thin"
     tar -xzf "$arm" -C "$staging/universal"
-    tar -xzf "${arm/arm64/x86_64}" -C "$staging/x86_64"
+    tar -xzf "${arm/arm64/x86_64}" -C "$staging/thin"
     mv "$staging/universal/$top" "$staging/universal/$universal"
     "$lipo" -create "$staging/universal/$universal/bin/kestrum" \
-        "$staging/x86_64/${top%-arm64}-x86_64/bin/kestrum" -output "$staging/kestrum"
+        "$staging/thin/${top%-arm64}-x86_64/bin/kestrum" -output "$staging/kestrum"
     mv "$staging/kestrum" "$staging/universal/$universal/bin/kestrum"
-    "$lipo" -thin arm64 "$staging/universal/$universal/bin/kestrum" -output "$staging/arm64"
-    bash tests/codesign.sh "$staging/arm64" >/dev/null
+    "$lipo" -thin arm64 "$staging/universal/$universal/bin/kestrum" -output "$staging/kestrum-arm64"
+    bash tests/codesign.sh "$staging/kestrum-arm64" >/dev/null
     # As CPack makes the others: sorted, owned by root, at SOURCE_DATE_EPOCH.
     tar -C "$staging/universal" --sort=name --owner=0 --group=0 --numeric-owner \
         --mtime="@$SOURCE_DATE_EPOCH" -cf - "$universal" | gzip -9n >"dist/$universal.tar.gz"
