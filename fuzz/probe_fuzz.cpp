@@ -63,6 +63,11 @@ std::string contents(std::FILE *stream)
     if (std::fread(text.data(), 1, text.size(), stream) != text.size())
         fail("cannot read a stream back");
     std::rewind(stream);
+#ifdef _WIN32
+    // A Windows line ends in CR LF, as a text-mode stream would write it.
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.erase(at, 1);
+#endif
     return text;
 }
 

@@ -6,7 +6,9 @@
 #include <cstdio>
 
 // Opens path for reading in binary mode, or returns nullptr. The path is
-// the command-line argument as received; on Windows that is UTF-8.
+// the command-line argument as received; on Windows that is UTF-8. The
+// stream is unbuffered, so that a read goes straight into the reader's
+// buffer: no stream buffer to allocate, and nothing read past what it asks.
 std::FILE *open_for_reading(const char *path);
 
 #ifdef _WIN32

@@ -4,5 +4,8 @@ std::FILE *open_for_reading(const char *path)
 {
     // POSIX makes no difference between text and binary streams; "b" is
     // the C library's promise that no header byte is translated.
-    return std::fopen(path, "rb");
+    std::FILE *f = std::fopen(path, "rb");
+    if (f != nullptr)
+        std::setvbuf(f, nullptr, _IONBF, 0);
+    return f;
 }

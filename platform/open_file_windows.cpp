@@ -44,5 +44,8 @@ std::FILE *open_for_reading(const char *path)
     if (MultiByteToWideChar(CP_UTF8, 0, path, -1, wide_path, WINDOWS_TEXT_MAX + 1) == 0)
         return nullptr;
     // Binary mode, so that CR LF and 0x1A are read as they stand.
-    return _wfopen(extended_length_path(wide_path, long_form, WINDOWS_TEXT_MAX + 1), L"rb");
+    std::FILE *f = _wfopen(extended_length_path(wide_path, long_form, WINDOWS_TEXT_MAX + 1), L"rb");
+    if (f != nullptr)
+        std::setvbuf(f, nullptr, _IONBF, 0);
+    return f;
 }

@@ -1,48 +1,32 @@
 #include "platform/print.h"
 
-#include "probe/shown.h"
-
-#include <cstdarg>
+#include "platform/shown.h"
 
 #include <unistd.h>
 
 namespace {
 
-// Everything through vfprintf, which the tool imports anyway: each other
-// stdio function would be one more symbol for the loader to bind at start.
-int print(std::FILE *stream, const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    const int n = std::vfprintf(stream, format, args);
-    va_end(args);
-    return n;
-}
+// The longest argument Linux hands a program (MAX_ARG_STRLEN, 32 pages),
+// every byte of it escaped to four on a terminal, and the words around
+// it. Untouched pages cost nothing, and a line of any argument fits.
+char line[4 * 131072 + 64];
 
 } // namespace
 
-void print_text(std::FILE *stream, const char *text)
+void print_line(std::FILE *stream, const char *before, const char *path, const char *after)
 {
-    print(stream, "%s", text);
-}
-
-void print_path_line(std::FILE *stream, const LineFormat &line, const char *path,
-                     const int *numbers)
-{
-    const auto to_stream = [stream](const char *format, auto... args) {
-        return print(stream, format, args...);
-    };
-    // The whole line in one call, which an unbuffered stderr writes at
-    // once: probes run in parallel on one stream do not split each
-    // other's lines. Whether the stream is a terminal is asked only of
-    // the rare name that would need escaping there.
-    if (plain(path) || isatty(fileno(stream)) == 0) {
-        print_whole(to_stream, line, path, numbers);
+    // Whether the stream is a terminal is asked only of the rare name
+    // that would need escaping there.
+    const bool escape = !plain(path) && isatty(fileno(stream)) != 0;
+    const std::size_t n = compose_line(line, sizeof line, before, path, after, escape);
+    if (n != 0) {
+        // One fwrite to an unbuffered stream (main.cpp) is one write, or
+        // one writev, on glibc and musl alike; printf is not, since musl's
+        // gives an unbuffered stream an 80-byte buffer.
+        std::fwrite(line, 1, n, stream);
         return;
     }
-    print_before(to_stream, line, numbers);
-    show_escaped(path, [stream](const char *bytes, std::size_t n) {
-        print(stream, "%.*s", static_cast<int>(n), bytes);
-    });
-    print_after(to_stream, line, numbers);
+    // Longer than any argument Linux takes: only another system's, in pieces.
+    show_line(before, path, after, escape,
+              [stream](const char *bytes, std::size_t k) { std::fwrite(bytes, 1, k, stream); });
 }

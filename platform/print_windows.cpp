@@ -1,8 +1,8 @@
 #include "platform/print.h"
-#include "platform/windows_limits.h"
-#include "probe/shown.h"
 
-#include <cstring>
+#include "platform/shown.h"
+#include "platform/windows_limits.h"
+
 #include <iterator>
 
 #include <io.h>
@@ -11,96 +11,61 @@
 namespace {
 
 // The longest line: a path of a whole command line, every UTF-16 unit of
-// it escaped to eight bytes at most (a C1 control, \302\233), and the
-// words around it.
-char line[8 * WINDOWS_TEXT_MAX + 256];
-// A console line's only line feeds are the tool's own, two at most: a
-// path that holds one is escaped there. Each gains a CR.
+// it escaped to twelve bytes at most (U+202E, one unit, is three UTF-8
+// bytes, \342\200\256), and the words around it. Unescaped, each unit is
+// three bytes at most, so the line still fits with a CR before each LF.
+char line[12 * WINDOWS_TEXT_MAX + 256];
+// The same line for a console, as UTF-16: never more units than bytes. Its
+// only line feeds are the tool's own, two at most, since a path that holds
+// one is escaped there; each gains a CR.
 wchar_t wide[sizeof line + 2];
 
-// A console (GetConsoleMode succeeds; _isatty is also true for NUL), or
-// nullptr for a pipe, a file or NUL.
-HANDLE console_of(std::FILE *stream)
+// CR LF for each LF of the n characters of text, which holds size, as a
+// text-mode stream would write them: a console whose owner turned off the
+// automatic return would otherwise not go back to the start of the line.
+// Returns the new length, or 0 where it does not fit.
+template <typename Char> std::size_t add_returns(Char *text, std::size_t n, std::size_t size)
 {
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
-    DWORD mode = 0;
-    return GetConsoleMode(handle, &mode) != 0 ? handle : nullptr;
-}
-
-// printf into line from used on; returns the new length, or -1.
-template <typename... Args> int append(int used, const char *format, Args... args)
-{
-    if (used < 0)
-        return -1;
-    const int n =
-        std::snprintf(line + used, sizeof line - static_cast<std::size_t>(used), format, args...);
-    return n < 0 || static_cast<std::size_t>(n) >= sizeof line - static_cast<std::size_t>(used)
-               ? -1
-               : used + n;
-}
-
-// The line with its path escaped, into line; returns its length, or -1.
-int escaped_line(const LineFormat &format, const char *path, const int *numbers)
-{
-    int used =
-        print_before([](const char *f, auto... a) { return append(0, f, a...); }, format, numbers);
-    show_escaped(path, [&used](const char *bytes, std::size_t n) {
-        if (used >= 0 && n < sizeof line - static_cast<std::size_t>(used)) {
-            std::memcpy(line + used, bytes, n);
-            used += static_cast<int>(n);
-        } else {
-            used = -1;
-        }
-    });
-    return print_after([used](const char *f, auto... a) { return append(used, f, a...); }, format,
-                       numbers);
-}
-
-// A console gets the whole line in one UTF-16 write: split, a UTF-8
-// sequence would show as U+FFFD. A pipe or a file gets the UTF-8 bytes
-// as they stand.
-void write_line(std::FILE *stream, HANDLE console, int n)
-{
-    if (n < 0)
-        return;
-    if (console == nullptr) {
-        std::fwrite(line, 1, static_cast<std::size_t>(n), stream);
-        return;
+    std::size_t total = n;
+    for (std::size_t i = 0; i < n; ++i)
+        total += text[i] == '\n' ? 1 : 0;
+    if (total > size)
+        return 0;
+    for (std::size_t from = n, to = total; from > 0;) {
+        text[--to] = text[--from];
+        if (text[from] == '\n')
+            text[--to] = '\r';
     }
-    const int units = MultiByteToWideChar(CP_UTF8, 0, line, n, wide, sizeof line);
-    // CR LF, as a text-mode stream would send it: a console whose owner
-    // turned off the automatic return would otherwise not go back to the
-    // start of the line.
-    int total = units;
-    for (int i = 0; i < units; ++i)
-        total += wide[i] == L'\n' ? 1 : 0;
-    if (static_cast<std::size_t>(total) > std::size(wide))
-        return;
-    for (int from = units - 1, to = total - 1; from >= 0; --from) {
-        wide[to--] = wide[from];
-        if (wide[from] == L'\n')
-            wide[to--] = L'\r';
-    }
-    DWORD written = 0;
-    std::fflush(stream);
-    WriteConsoleW(console, wide, static_cast<DWORD>(total), &written, nullptr);
+    return total;
 }
 
 } // namespace
 
-void print_text(std::FILE *stream, const char *text)
+void print_line(std::FILE *stream, const char *before, const char *path, const char *after)
 {
-    write_line(stream, console_of(stream), append(0, "%s", text));
-}
-
-void print_path_line(std::FILE *stream, const LineFormat &format, const char *path,
-                     const int *numbers)
-{
-    // The path is escaped only on a console, where it could drive it.
-    const HANDLE console = console_of(stream);
-    const int n = console != nullptr && !plain(path)
-                      ? escaped_line(format, path, numbers)
-                      : print_whole([](const char *f, auto... a) { return append(0, f, a...); },
-                                    format, path, numbers);
-    write_line(stream, console, n);
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
+        return;
+    // A console (GetConsoleMode succeeds; _isatty is also true for NUL).
+    // The path is escaped only there, where it could drive it.
+    DWORD mode = 0;
+    const bool console = GetConsoleMode(handle, &mode) != 0;
+    const std::size_t n =
+        compose_line(line, sizeof line, before, path, after, console && !plain(path));
+    if (n == 0)
+        return;
+    std::fflush(stream);
+    DWORD written = 0;
+    // One WriteFile or one WriteConsoleW for the whole line: the C
+    // runtime's text mode would send it in pieces of about a kilobyte, and
+    // a console sent UTF-8 in pieces would show a split sequence as U+FFFD.
+    if (!console) {
+        const std::size_t total = add_returns(line, n, sizeof line);
+        WriteFile(handle, line, static_cast<DWORD>(total), &written, nullptr);
+        return;
+    }
+    const int units =
+        MultiByteToWideChar(CP_UTF8, 0, line, static_cast<int>(n), wide, static_cast<int>(sizeof line));
+    const std::size_t total = add_returns(wide, static_cast<std::size_t>(units), std::size(wide));
+    WriteConsoleW(handle, wide, static_cast<DWORD>(total), &written, nullptr);
 }

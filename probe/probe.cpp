@@ -1,17 +1,11 @@
 #include "probe/probe.h"
 
+#include "platform/open_file.h"
 #include "platform/print.h"
-#include "probe/lines.h"
 
-namespace {
-
-int usage(std::FILE *err)
-{
-    print_text(err, LINE_USAGE);
-    return EXIT_REFUSED;
-}
-
-} // namespace
+// Every message below is a contract: callers and scripts match on its
+// bytes, so it changes only with the exit statuses. Each is written as
+// the words before the path, the path, and the words after it.
 
 SizeVerdict classify_header(const TgaHeader &header)
 {
@@ -23,21 +17,34 @@ SizeVerdict classify_header(const TgaHeader &header)
     return SizeVerdict::Small;
 }
 
+TgaReadResult read_tga_header(const char *path)
+{
+    std::FILE *f = open_for_reading(path);
+    if (f == nullptr)
+        return {ReadStatus::OpenFailed, TgaHeader{}};
+    const TgaReadResult result = read_tga_stream(f);
+    std::fclose(f);
+    return result;
+}
+
 int run_probe(int argc, const char *const *argv, std::FILE *out, std::FILE *err)
 {
     // Exactly one argument, taken as a path whatever it looks like: there
     // are no options, so "-h" or "--" is a file name like any other.
-    if (argc != 2)
-        return usage(err);
+    if (argc != 2) {
+        print_text(err, "KESTRUM: usage kestrum filename\n"
+                        "Returns 1 if small (32x32 or less), else returns 0\n");
+        return EXIT_REFUSED;
+    }
     const char *path = argv[1];
 
     const TgaReadResult result = read_tga_header(path);
     switch (result.status) {
     case ReadStatus::OpenFailed:
-        print_line(err, LINE_OPEN_FAILED, path);
+        print_line(err, "KESTRUM: Can't open ", path, " for reading\n");
         return EXIT_NOT_SMALL;
     case ReadStatus::ReadFailed:
-        print_line(err, LINE_READ_FAILED, path);
+        print_line(err, "KESTRUM: error reading from ", path, "\n");
         return EXIT_NOT_SMALL;
     case ReadStatus::Ok:
         break;
@@ -45,20 +52,23 @@ int run_probe(int argc, const char *const *argv, std::FILE *out, std::FILE *err)
 
     const TgaHeader &h = result.header;
     // The fields are 8- and 16-bit unsigned, so as int they print as
-    // unsigned decimals: a height of 0xFFFF is 65535.
-    const int depth = h.pixel_depth;
-    const int width = h.width;
-    const int height = h.height;
+    // unsigned decimals: a height of 0xFFFF is 65535. Neither line can be
+    // cut short: "(65535,65535)" and "(  255)" are the longest.
+    char words[48];
     switch (classify_header(h)) {
     case SizeVerdict::WrongDepth:
-        print_line(err, LINE_WRONG_DEPTH, path, depth);
+        std::snprintf(words, sizeof words, "Wrong bitdepth (% 5d) : ", int{h.pixel_depth});
+        print_line(err, words, path, "\n");
         return EXIT_REFUSED;
     case SizeVerdict::NotSmall:
-        print_line(out, LINE_NOT_SMALL, path, width, height);
+        std::snprintf(words, sizeof words, " is not small tgafile (%d,%d)\n", int{h.width},
+                      int{h.height});
+        print_line(out, "", path, words);
         return EXIT_NOT_SMALL;
     case SizeVerdict::Small:
         break;
     }
-    print_line(out, LINE_SMALL, path, width, height);
+    std::snprintf(words, sizeof words, " is small tgafile (%d,%d)\n", int{h.width}, int{h.height});
+    print_line(out, "", path, words);
     return EXIT_SMALL;
 }

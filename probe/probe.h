@@ -21,6 +21,10 @@ enum ExitStatus : int {
 
 SizeVerdict classify_header(const TgaHeader &header);
 
+// Opens path, reads its first 18 bytes and closes it again before
+// returning: OpenFailed, ReadFailed, or Ok with the header.
+TgaReadResult read_tga_header(const char *path);
+
 // Runs one probe on the argument vector and returns the exit status. The
 // one message goes to out (verdicts) or err (usage and errors); whether
 // the write succeeds does not change the status.

@@ -1,12 +1,8 @@
-#include "platform/print.h"
-#include "probe/lines.h"
-#include "probe/shown.h"
+#include "platform/shown.h"
 #include "table.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -85,75 +81,48 @@ TEST_P(Shown, EscapesWhatCouldDriveATerminal)
 
 KESTRUM_TABLE(Shown, SHOWN_CASES);
 
-// What the writers make of a line: the whole of it in one printf, and
-// its parts around the path, which is put in brackets.
+// The line a writer sends in its one write: the words, the path, escaped
+// or as it stands, the words; nothing where it does not fit the buffer.
 struct LineCase : table::Row {
-    const LineFormat *line;
-    std::vector<int> numbers;
-    std::string whole;
+    std::string before, path, after;
+    bool escape;
+    std::size_t size; // of the buffer
+    std::string line; // empty: does not fit
 };
 
+const std::string LONG_NAME(4000, '\x1B');
+const std::string LONG_SHOWN = [] {
+    std::string s;
+    for (std::size_t i = 0; i < LONG_NAME.size(); ++i)
+        s += "\\033";
+    return s;
+}();
+
 const LineCase LINE_CASES[] = {
-    {{"open_failed"}, &LINE_OPEN_FAILED, {}, "KESTRUM: Can't open a.tga for reading\n"},
-    {{"read_failed"}, &LINE_READ_FAILED, {}, "KESTRUM: error reading from a.tga\n"},
-    {{"wrong_depth"}, &LINE_WRONG_DEPTH, {8}, "Wrong bitdepth (    8) : a.tga\n"},
-    {{"not_small"}, &LINE_NOT_SMALL, {33, 65535}, "a.tga is not small tgafile (33,65535)\n"},
-    {{"small"}, &LINE_SMALL, {0, 32}, "a.tga is small tgafile (0,32)\n"},
+    {{"verdict"}, "", "a.tga", " is small tgafile (0,32)\n", false, 64, "a.tga is small tgafile (0,32)\n"},
+    {{"error"}, "KESTRUM: Can't open ", "a.tga", " for reading\n", false, 64,
+     "KESTRUM: Can't open a.tga for reading\n"},
+    {{"text"}, "two\nlines\n", "", "", false, 64, "two\nlines\n"},
+    {{"raw_control"}, "", "x\x1B.tga", "\n", false, 64, "x\x1B.tga\n"},
+    {{"escaped_control"}, "", "x\x1B.tga", "\n", true, 64, "x\\033.tga\n"},
+    {{"exactly_fits"}, "ab", "cd", "ef", false, 6, "abcdef"},
+    {{"one_byte_short"}, "ab", "cd", "ef", false, 5, ""},
+    {{"escape_overflows"}, "", "\x1B", "", true, 3, ""},
+    {{"escaped_4000_bytes"}, "[", LONG_NAME, "]\n", true, 4 * 4000 + 3, "[" + LONG_SHOWN + "]\n"},
 };
 
 class Lines : public testing::TestWithParam<LineCase> {};
 
-TEST_P(Lines, PrintWholeOrAroundThePath)
+TEST_P(Lines, WholeInOneBufferOrNotAtAll)
 {
     const LineCase &c = GetParam();
-    int n[4] = {};
-    std::copy(c.numbers.begin(), c.numbers.end(), n);
-    char text[128];
-    const auto into = [&text](std::size_t at) {
-        return [&text, at](const char *format, auto... args) {
-            return std::snprintf(text + at, sizeof text - at, format, args...);
-        };
-    };
-    ASSERT_GT(print_whole(into(0), *c.line, "a.tga", n), 0);
-    EXPECT_EQ(text, c.whole);
-
-    const int before = print_before(into(0), *c.line, n);
-    ASSERT_GE(before, 0);
-    const int path = std::snprintf(text + before, sizeof text - before, "[a.tga]");
-    ASSERT_GT(print_after(into(static_cast<std::size_t>(before + path)), *c.line, n), 0);
-    const std::size_t at = c.whole.find("a.tga");
-    EXPECT_EQ(text, c.whole.substr(0, at) + "[a.tga]" + c.whole.substr(at + 5));
+    std::vector<char> buffer(c.size + 1, '#');
+    const std::size_t n = compose_line(buffer.data(), c.size, c.before.c_str(), c.path.c_str(),
+                                       c.after.c_str(), c.escape);
+    EXPECT_EQ(std::string(buffer.data(), n), c.line);
+    EXPECT_EQ(buffer[c.size], '#') << "wrote past the buffer";
 }
 
 KESTRUM_TABLE(Lines, LINE_CASES);
-
-// What the compiler refuses as a line (lines.h checks the tool's own).
-struct FormatCase : table::Row {
-    const char *format;
-    bool well_formed;
-};
-
-const FormatCase FORMAT_CASES[] = {
-    {{"path_only"}, "%s\n", true},
-    {{"blank_flag_and_width"}, "(% 5d) %s", true},
-    {{"no_path"}, "%d\n", false},
-    {{"two_paths"}, "%s and %s\n", false},
-    {{"percent_sign"}, "100%% of %s\n", false},
-    {{"unsigned"}, "%s (%u)\n", false},
-    {{"precision"}, "%.*s\n", false},
-    {{"long"}, "%s (%ld)\n", false},
-    {{"trailing_percent"}, "%s %", false},
-    {{"words_before_too_long"}, "a line whose words before the path are too many: %s", false},
-};
-
-class Formats : public testing::TestWithParam<FormatCase> {};
-
-TEST_P(Formats, OnlyAPathAndNumbers)
-{
-    const FormatCase &c = GetParam();
-    EXPECT_EQ(LineFormat(c.format).well_formed, c.well_formed);
-}
-
-KESTRUM_TABLE(Formats, FORMAT_CASES);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "fixtures.h"
 #include "table.h"
+#include "probe/probe.h"
 #include "tga/tga_header.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,17 @@ TEST_P(ReadTgaHeader, EighteenBytesOrNothing)
 }
 
 KESTRUM_TABLE(ReadTgaHeader, READ_CASES);
+
+TEST_F(Reader, StreamStopsAfterTheHeader)
+{
+    const std::string path = dir / "h.tga";
+    ASSERT_TRUE(write_file(path, HEADER_10_20 + "pixels"));
+    std::FILE *f = open_file(path, "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(read_tga_stream(f).status, ReadStatus::Ok);
+    EXPECT_EQ(std::ftell(f), 18L);
+    std::fclose(f);
+}
 
 TEST_F(Reader, MissingFileFailsToOpen)
 {

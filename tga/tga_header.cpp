@@ -1,9 +1,5 @@
 #include "tga/tga_header.h"
 
-#include "platform/open_file.h"
-
-#include <cstdio>
-
 namespace {
 
 // TGA stores two-byte fields low byte first, whatever the host's order.
@@ -32,28 +28,12 @@ TgaHeader decode_tga_header(const TgaHeaderBytes &bytes)
     return h;
 }
 
-TgaReadResult read_tga_header(const char *path)
+TgaReadResult read_tga_stream(std::FILE *stream)
 {
-    TgaReadResult result{ReadStatus::OpenFailed, TgaHeader{}};
-
-    std::FILE *f = open_for_reading(path);
-    if (f == nullptr)
-        return result;
-
-    // Unbuffered, so the 18 bytes are read straight into our buffer: no
-    // stream buffer to allocate or size, no read past the header. fread
-    // still gathers short reads until all 18 bytes are in.
-    std::setvbuf(f, nullptr, _IONBF, 0);
-
+    // fread gathers short reads (a pipe, a FIFO, a slow network file
+    // system) until all 18 bytes are in, the end, or an error.
     TgaHeaderBytes bytes{};
-    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-
-    if (got != bytes.size()) {
-        result.status = ReadStatus::ReadFailed;
-        return result;
-    }
-    result.status = ReadStatus::Ok;
-    result.header = decode_tga_header(bytes);
-    return result;
+    if (std::fread(bytes.data(), 1, bytes.size(), stream) != bytes.size())
+        return {ReadStatus::ReadFailed, TgaHeader{}};
+    return {ReadStatus::Ok, decode_tga_header(bytes)};
 }

@@ -1,10 +1,12 @@
-// The fixed 18-byte header at the start of every TGA file, and its reader.
+// The fixed 18-byte header at the start of every TGA file: the record,
+// its decoding, and reading it from a stream that is already open.
 #ifndef KESTRUM_TGA_HEADER_H
 #define KESTRUM_TGA_HEADER_H
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 inline constexpr std::size_t TGA_HEADER_SIZE = 18;
 
@@ -37,7 +39,9 @@ struct TgaReadResult {
 
 TgaHeader decode_tga_header(const TgaHeaderBytes &bytes);
 
-// Opens path, reads the first 18 bytes and closes it again before returning.
-TgaReadResult read_tga_header(const char *path);
+// Reads the 18 header bytes from where stream stands, the start of a file
+// just opened, and decodes them: Ok, or ReadFailed if fewer arrive. Nothing
+// past the header is read; the stream stays open.
+TgaReadResult read_tga_stream(std::FILE *stream);
 
 #endif

@@ -1,4 +1,6 @@
-#include "probe/shown.h"
+#include "platform/shown.h"
+
+#include <cstring>
 
 namespace {
 
@@ -63,4 +65,19 @@ std::size_t plain_length(const char *s)
             return i;
         i += length;
     }
+}
+
+std::size_t compose_line(char *line, std::size_t size, const char *before, const char *path,
+                         const char *after, bool escape)
+{
+    std::size_t used = 0;
+    bool fits = true;
+    show_line(before, path, after, escape, [&](const char *bytes, std::size_t n) {
+        fits = fits && n <= size - used;
+        if (fits) {
+            std::memcpy(line + used, bytes, n);
+            used += n;
+        }
+    });
+    return fits ? used : 0;
 }

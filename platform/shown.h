@@ -1,4 +1,4 @@
-// What a terminal is sent of a file's name. A name may hold any byte, and
+// What a terminal is sent of a file's name, and the line around it. A name may hold any byte, and
 // some bytes drive a terminal rather than show on it: ESC starts sequences
 // that retitle the window, clear the screen or set the clipboard, and some
 // terminals take U+009B for ESC [. Some code points rearrange the line
@@ -46,5 +46,29 @@ inline bool plain(const char *path)
 {
     return path[plain_length(path)] == '\0';
 }
+
+// Hands a line to put(bytes, count) in pieces: the words before the path,
+// the path, escaped as above if escape is set, and the words after it.
+template <typename Put>
+void show_line(const char *before, const char *path, const char *after, bool escape, Put put)
+{
+    const auto put_text = [&put](const char *text) {
+        std::size_t n = 0;
+        while (text[n] != '\0')
+            ++n;
+        put(text, n);
+    };
+    put_text(before);
+    if (escape)
+        show_escaped(path, put);
+    else
+        put_text(path);
+    put_text(after);
+}
+
+// The same line written into line, which holds size bytes: its length,
+// or 0 where it does not fit.
+std::size_t compose_line(char *line, std::size_t size, const char *before, const char *path,
+                         const char *after, bool escape);
 
 #endif
