@@ -44,6 +44,7 @@ enum class Sink {
     NoReader, // a pipe whose reader has gone: SIGPIPE and EPIPE, or ERROR_NO_DATA
 #ifndef _WIN32
     DevFull, // every write fails with ENOSPC
+    Writes,  // a SOCK_SEQPACKET socket, which keeps each write apart
 #endif
 };
 
@@ -64,6 +65,8 @@ struct Result {
     // build's CR LF folded to LF; what a terminal showed, as text, and the
     // bytes it was sent.
     std::string out, err, terminal, terminal_bytes;
+    // Each write that reached a Writes sink, one record per write.
+    std::vector<std::string> out_writes{}, err_writes{};
 };
 
 // Exit statuses of a child that never got as far as the tool.
@@ -79,6 +82,9 @@ std::string screen_text(const std::string &raw);
 void fold_crlf(std::string &s);
 
 #ifndef _WIN32
+// False where this system has no SOCK_SEQPACKET for a Writes sink (macOS).
+bool writes_sink_available();
+
 // A writer that feeds data into the FIFO at path in pieces of the given
 // sizes, with a pause after each, once a reader opens the other end.
 class FifoWriter {

@@ -14,6 +14,7 @@
 #include <grp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -78,6 +79,12 @@ Channel open_channel(Sink sink, const std::string &cwd)
         c.file = name;
         break;
     }
+    case Sink::Writes:
+        if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, p) != 0)
+            break;
+        c.read_fd = cloexec(p[0]);
+        c.child_fd = cloexec(p[1]);
+        break;
     case Sink::DevFull:
         c.child_fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
         break;
@@ -194,6 +201,11 @@ Result run_child(const std::string &cwd, const Launch &l)
     std::string raw_terminal;
     pollfd fds[3] = {{out.read_fd, POLLIN, 0}, {err.read_fd, POLLIN, 0}, {terminal, POLLIN, 0}};
     std::string *into[3] = {&run.out, &run.err, &raw_terminal};
+    std::vector<std::string> *writes[3] = {l.out == Sink::Writes ? &run.out_writes : nullptr,
+                                           l.err == Sink::Writes ? &run.err_writes : nullptr,
+                                           nullptr};
+    // A record is read whole or cut short: room for the longest line.
+    std::vector<char> buf(1 << 20);
     const double deadline = now_seconds() + 30;
     double exited_at = 0;
     int wstatus = 0;
@@ -209,10 +221,11 @@ Result run_child(const std::string &cwd, const Launch &l)
         for (int i = 0; i < 3; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0)
                 continue;
-            char buf[4096];
-            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            const ssize_t n = read(fds[i].fd, buf.data(), buf.size());
             if (n > 0) {
-                into[i]->append(buf, static_cast<std::size_t>(n));
+                into[i]->append(buf.data(), static_cast<std::size_t>(n));
+                if (writes[i] != nullptr)
+                    writes[i]->emplace_back(buf.data(), static_cast<std::size_t>(n));
             } else { // the end, or EIO once no one holds the terminal
                 close(fds[i].fd);
                 fds[i].fd = -1;
@@ -239,6 +252,16 @@ Result run_child(const std::string &cwd, const Launch &l)
     run.terminal = screen_text(raw_terminal);
     run.terminal_bytes = std::move(raw_terminal);
     return run;
+}
+
+bool writes_sink_available()
+{
+    int p[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, p) != 0)
+        return false;
+    close(p[0]);
+    close(p[1]);
+    return true;
 }
 
 FifoWriter::FifoWriter(const std::string &path, const std::string &data,

@@ -507,6 +507,59 @@ const PiecesCase PIECES_CASES[] = {
 KESTRUM_TABLE(HeaderInPieces, PIECES_CASES);
 #endif
 
+#ifndef _WIN32
+// Each line is one write, whatever its length: probes run in parallel on
+// one pipe then never cut into each other's lines. A SOCK_SEQPACKET sink
+// keeps the writes apart, as a pipe does not.
+struct WritesCase : table::Row {
+    std::vector<std::string> args;
+    std::string out, err; // each the one write to that stream, or none
+};
+
+const std::string PATH_4000 = std::string(3990, 'p') + "/gone.tga";
+const std::string ARGUMENT_100K = std::string(100000, 'q');
+
+const WritesCase WRITES_CASES[] = {
+    {{"verdict"}, {"small.tga"}, "small.tga is small tgafile (32,32)\n", ""},
+    {{"usage_two_lines"}, {}, "", USAGE},
+    {{"control_name"},
+     {"x\x1B]0;pwned\x07.tga"},
+     "x\x1B]0;pwned\x07.tga is small tgafile (5,6)\n",
+     ""},
+    {{"deep_verdict"}, {DEEP_PATH}, DEEP_PATH + " is small tgafile (21,22)\n", ""},
+    {{"path_4000_bytes"}, {PATH_4000}, "", open_failed(PATH_4000)},
+    {{"argument_100k"}, {ARGUMENT_100K}, "", open_failed(ARGUMENT_100K)},
+};
+
+class OneWrite : public E2e, public testing::WithParamInterface<WritesCase> {};
+
+TEST_P(OneWrite, EachLineIsOneWrite)
+{
+    const WritesCase &c = GetParam();
+    if (!writes_sink_available())
+        GTEST_SKIP() << "no SOCK_SEQPACKET sockets here";
+    Launch l;
+    l.args = c.args;
+    l.out = l.err = Sink::Writes;
+    const Result r = run(l);
+    EXPECT_FALSE(r.timed_out) << "hung";
+    const auto one = [](const std::string &line) {
+        return line.empty() ? std::vector<std::string>{} : std::vector<std::string>{line};
+    };
+    // Sizes, not bytes, on failure: a line may be 100 kB long.
+    const auto sizes = [](const std::vector<std::string> &writes) {
+        std::string s = std::to_string(writes.size()) + " writes:";
+        for (const std::string &w : writes)
+            s += " " + std::to_string(w.size());
+        return s;
+    };
+    EXPECT_TRUE(r.out_writes == one(c.out)) << "stdout had " << sizes(r.out_writes);
+    EXPECT_TRUE(r.err_writes == one(c.err)) << "stderr had " << sizes(r.err_writes);
+}
+
+KESTRUM_TABLE(OneWrite, WRITES_CASES);
+#endif
+
 #ifdef _WIN32
 TEST_F(E2e, DriveLetterPath)
 {
