@@ -4,6 +4,8 @@
 #     that these workflow presets need, on one line: what the configure
 #     preset of each lists under "packages", and what every preset it
 #     inherits lists. So a family's packages sit beside its presets.
+#   cmake -P .ci/presets.cmake workflows: every workflow preset, one per
+#     line, in the order the files list them: CI's steps.
 #   cmake -P .ci/presets.cmake releases: the workflow presets whose tree
 #     makes a package of the release, one per line: those whose configure
 #     preset, or the nearest preset it inherits that says, says
@@ -99,6 +101,12 @@ endfunction()
 
 cmake_path(GET CMAKE_SCRIPT_MODE_FILE PARENT_PATH ci)
 read_presets(${ci}/../CMakePresets.json)
+if(CMAKE_ARGV3 STREQUAL "workflows")
+    get_property(workflows GLOBAL PROPERTY kestrum_workflows)
+    list(JOIN workflows "\n" workflows)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${workflows}")
+    return()
+endif()
 if(CMAKE_ARGV3 STREQUAL "releases")
     get_property(workflows GLOBAL PROPERTY kestrum_workflows)
     foreach(workflow IN LISTS workflows)

@@ -1,25 +1,42 @@
-# Shared by the Debian cross toolchain files. Each sets kestrum_triple (the
-# GNU triple of Debian's g++-TRIPLE), kestrum_deb_arch (Debian's name for
-# the architecture, which its .deb carries), CMAKE_SYSTEM_PROCESSOR and either
-# kestrum_qemu (qemu-user's name for the architecture) or its own
-# CMAKE_CROSSCOMPILING_EMULATOR and KESTRUM_RUNNER_KIND, then includes this
-# file. ctest runs what the build makes through that emulator, and the
-# end-to-end table starts kestrum through it; without one, configure says
-# that ctest cannot run the tests (KESTRUM_RUNNER_MISSING).
+# A Debian cross build, for the Debian architecture KESTRUM_DEB_ARCH (the
+# preset's name, which its .deb carries), with Debian's g++-TRIPLE:
+#   cmake --workflow --preset s390x
+#   cmake -S . -B build-s390x --toolchain cmake/debian-cross.cmake -DKESTRUM_DEB_ARCH=s390x
+# Debian's own table (dpkg-architecture) gives the GNU triple and the
+# processor, so nothing here names either. ctest runs what the build makes
+# under qemu-user, whose name for the processor is the GNU one but for
+# POWER's; i386 runs natively through its own loader instead, since qemu on
+# a 64-bit kernel opens every file with large-file support and would hide
+# a 32-bit build's want of it.
 set(CMAKE_SYSTEM_NAME Linux)
-set(KESTRUM_DEB_ARCH ${kestrum_deb_arch})
+# try_compile's projects read this file again, and need the architecture.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES KESTRUM_DEB_ARCH)
+if(NOT KESTRUM_DEB_ARCH)
+    message(FATAL_ERROR "kestrum: name the Debian architecture: -DKESTRUM_DEB_ARCH=arm64, say")
+endif()
+foreach(fact GNU_TYPE GNU_CPU)
+    execute_process(COMMAND dpkg-architecture -a${KESTRUM_DEB_ARCH} -qDEB_HOST_${fact}
+        OUTPUT_VARIABLE kestrum_${fact} OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
+        RESULT_VARIABLE failed)
+    if(failed OR NOT kestrum_${fact})
+        message(FATAL_ERROR "kestrum: dpkg-architecture (dpkg-dev) knows no architecture '${KESTRUM_DEB_ARCH}'")
+    endif()
+endforeach()
+set(kestrum_triple ${kestrum_GNU_TYPE})
+set(CMAKE_SYSTEM_PROCESSOR ${kestrum_GNU_CPU})
 set(CMAKE_C_COMPILER ${kestrum_triple}-gcc) # GoogleTest's sources enable C too
 set(CMAKE_CXX_COMPILER ${kestrum_triple}-g++)
 
-if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
-    find_program(KESTRUM_QEMU qemu-${kestrum_qemu})
-    if(KESTRUM_QEMU)
-        # The full path, so that a test can hand it on to a child it starts.
-        set(CMAKE_CROSSCOMPILING_EMULATOR ${KESTRUM_QEMU} -L /usr/${kestrum_triple})
-        set(KESTRUM_RUNNER_KIND qemu)
-    else()
-        set(KESTRUM_RUNNER_MISSING "qemu-${kestrum_qemu} (apt-get install qemu-user)")
-    endif()
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+    # Set by whoever configures: theirs stands.
+elseif(KESTRUM_DEB_ARCH STREQUAL "i386")
+    set(CMAKE_CROSSCOMPILING_EMULATOR
+        /usr/${kestrum_triple}/lib/ld-linux.so.2 --library-path /usr/${kestrum_triple}/lib)
+    set(KESTRUM_RUNNER_KIND loader)
+else()
+    string(REPLACE powerpc64le ppc64le kestrum_qemu ${kestrum_GNU_CPU})
+    include(${CMAKE_CURRENT_LIST_DIR}/qemu.cmake)
+    kestrum_use_qemu(${kestrum_qemu} -L /usr/${kestrum_triple})
 endif()
 
 set(CMAKE_FIND_ROOT_PATH /usr/${kestrum_triple})

@@ -19,10 +19,12 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 find_program(KESTRUM_WINE ${kestrum_wine_loader} PATHS /usr/lib/wine NO_DEFAULT_PATH
     NO_CMAKE_FIND_ROOT_PATH)
 find_program(KESTRUM_ENV env)
+set(KESTRUM_WINE_OVERRIDES winemenubuilder.exe,mscoree,mshtml=d)
 if(KESTRUM_WINE AND KESTRUM_ENV)
     set(KESTRUM_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+    # Nor does it write menu entries or look for Mono and Gecko in HOME.
     set(CMAKE_CROSSCOMPILING_EMULATOR ${KESTRUM_ENV} WINEPREFIX=${KESTRUM_WINEPREFIX}
-        WINEDEBUG=-all LC_ALL=C.UTF-8 ${KESTRUM_WINE})
+        WINEDEBUG=-all WINEDLLOVERRIDES=${KESTRUM_WINE_OVERRIDES} LC_ALL=C.UTF-8 ${KESTRUM_WINE})
 else()
     set(KESTRUM_RUNNER_MISSING "${kestrum_wine_loader} (apt-get install ${kestrum_wine_package})")
 endif()

@@ -95,13 +95,8 @@ set(CMAKE_RANLIB ${kestrum_zig_bin}/ranlib CACHE FILEPATH "")
 
 # A static binary needs no -L: qemu-user runs it as it is.
 if(kestrum_qemu)
-    find_program(KESTRUM_QEMU qemu-${kestrum_qemu})
-    if(KESTRUM_QEMU)
-        set(CMAKE_CROSSCOMPILING_EMULATOR ${KESTRUM_QEMU})
-        set(KESTRUM_RUNNER_KIND qemu)
-    else()
-        set(KESTRUM_RUNNER_MISSING "qemu-${kestrum_qemu} (apt-get install qemu-user)")
-    endif()
+    include(${CMAKE_CURRENT_LIST_DIR}/qemu.cmake)
+    kestrum_use_qemu(${kestrum_qemu})
 endif()
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Darwin")

@@ -12,6 +12,10 @@ build=$(realpath "$1")
 src=$(realpath "$(dirname "$0")/..")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# rpmbuild keeps a database in HOME, lintian a dictionary there and caches
+# in TMPDIR: both are this check's own.
+export HOME=$tmp/home TMPDIR=$tmp/tmp
+mkdir -p "$HOME" "$TMPDIR"
 failed=0
 fail() { echo "package: FAIL: $*"; failed=1; }
 source "$src/tests/need.sh"

@@ -15,10 +15,17 @@ rm -rf dist
 mkdir -p dist
 staging=$(mktemp -d)
 trap 'rm -rf "$staging"' EXIT
+left_out=()
 for preset in "${presets[@]}"; do
     tree=build-$preset
-    [[ -f $tree/CMakeCache.txt ]] || cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset" >/dev/null
+    # A family whose toolchain is not here (zig, a cross g++) is left out,
+    # and said so, rather than stopping the rest.
+    if ! { [[ -f $tree/CMakeCache.txt ]] || cmake --preset "$preset" >"$staging/log" 2>&1; } ||
+        ! cmake --build --preset "$preset" >"$staging/log" 2>&1; then
+        tail -n 5 "$staging/log"
+        left_out+=("$preset")
+        continue
+    fi
     IFS=';' read -r -a generators <"$tree/kestrum-packages.txt"
     for generator in "${generators[@]}"; do
         (cd "$tree" && cpack -G "$generator" -B "$staging/$preset" >/dev/null)
@@ -27,30 +34,38 @@ for preset in "${presets[@]}"; do
         -o -name '*.tar.gz' \) -exec cp {} dist/ \;
 done
 
-# One macOS download for either processor, where llvm-lipo joins them: the
-# arm64 tarball with a universal bin/kestrum. Each slice keeps its bytes,
-# so the arm64 one's signature still holds.
+# One macOS download for either processor, where llvm-lipo joins the two
+# macOS tarballs: the arm64 one with a universal bin/kestrum. Each slice
+# keeps its bytes, so the arm64 one's signature still holds.
 lipo=$(command -v llvm-lipo || command -v llvm-lipo-14 || true)
-arm=$(ls dist/kestrum-*-macOS-arm64.tar.gz)
-if [[ -n $lipo ]]; then
+arm=$(find dist -name 'kestrum-*-macOS-arm64.tar.gz')
+intel=$(find dist -name 'kestrum-*-macOS-x86_64.tar.gz')
+if [[ -z $lipo ]]; then
+    echo "release: no llvm-lipo here: no universal macOS tarball"
+elif [[ -z $arm || -z $intel ]]; then
+    echo "release: not both macOS tarballs: no universal macOS tarball"
+else
     top=$(basename "$arm" .tar.gz)
     universal=${top%-arm64}-universal
     mkdir -p "$staging/universal" "$staging/thin"
     tar -xzf "$arm" -C "$staging/universal"
-    tar -xzf "${arm/arm64/x86_64}" -C "$staging/thin"
+    tar -xzf "$intel" -C "$staging/thin"
     mv "$staging/universal/$top" "$staging/universal/$universal"
     "$lipo" -create "$staging/universal/$universal/bin/kestrum" \
-        "$staging/thin/${top%-arm64}-x86_64/bin/kestrum" -output "$staging/kestrum"
+        "$staging/thin/$(basename "$intel" .tar.gz)/bin/kestrum" -output "$staging/kestrum"
     mv "$staging/kestrum" "$staging/universal/$universal/bin/kestrum"
     "$lipo" -thin arm64 "$staging/universal/$universal/bin/kestrum" -output "$staging/kestrum-arm64"
     bash tests/codesign.sh "$staging/kestrum-arm64" >/dev/null
     # As CPack makes the others: sorted, owned by root, at SOURCE_DATE_EPOCH.
     tar -C "$staging/universal" --sort=name --owner=0 --group=0 --numeric-owner \
         --mtime="@$SOURCE_DATE_EPOCH" -cf - "$universal" | gzip -9n >"dist/$universal.tar.gz"
-else
-    echo "release: no llvm-lipo here: no universal macOS tarball"
 fi
 
 (cd dist && sha256sum -- * >SHA256SUMS)
 cat dist/SHA256SUMS
 echo "release: $(($(wc -l <dist/SHA256SUMS))) files in dist/, with SHA256SUMS"
+if ((${#left_out[@]})); then
+    echo "release: left out, since they did not configure or build here: ${left_out[*]}"
+    # CI ships everything or fails.
+    [[ ${KESTRUM_REQUIRE_CHECKS:-} != 1 ]] || exit 1
+fi

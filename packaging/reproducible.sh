@@ -16,6 +16,9 @@ IFS=, read -r -a generators <<<"$1"
 shift
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# What cpack's tools write to HOME and TMPDIR stays in this check's folder.
+export HOME=$tmp/home TMPDIR=$tmp/tmp
+mkdir -p "$HOME" "$TMPDIR"
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$src" log -1 --format=%ct)}
 export SOURCE_DATE_EPOCH
 

@@ -67,12 +67,13 @@ enum class Outcome { Small, NotSmall, OpenFailed, ReadFailed, WrongDepth };
 struct NameCase : table::Row {
     std::string path, shown;
     Outcome outcome;
+    unsigned width = 5, height = 6; // of the image it names, where it names one
 };
 
 const NameCase NAME_CASES[] = {
     // A name that reorders the line: a Windows name may hold these too.
     {{"right_to_left_override"}, "x\u202Eagt.egral", "x\\342\\200\\256agt.egral", Outcome::Small},
-    {{"line_separator"}, "a\u2028b.tga", "a\\342\\200\\250b.tga", Outcome::NotSmall},
+    {{"line_separator"}, "a\u2028b.tga", "a\\342\\200\\250b.tga", Outcome::NotSmall, 50, 60},
     {{"isolate_open_failed"}, "gone\u2067.tga", "gone\\342\\201\\247.tga", Outcome::OpenFailed},
     // An argument that names no file may hold control characters anywhere.
     {{"open_failed"},
@@ -100,32 +101,31 @@ const NameCase NAME_CASES[] = {
      "csi\\2332J.tga",
      Outcome::Small},
     {{"ff"}, "\xFF.tga", "\\377.tga", Outcome::Small},
-    {{"not_small"}, "large\x1B[2J.tga", "large\\033[2J.tga", Outcome::NotSmall},
+    {{"not_small"}, "large\x1B[2J.tga", "large\\033[2J.tga", Outcome::NotSmall, 50, 60},
     {{"read_failed"}, "short\x1B[2J.tga", "short\\033[2J.tga", Outcome::ReadFailed},
     {{"wrong_depth"}, "depth\x1B[2J.tga", "depth\\033[2J.tga", Outcome::WrongDepth},
 #endif
 };
 
-// The file a case probes, or nullptr for none.
-const std::string *name_case_file(Outcome o)
+// The file a case probes, if it names one.
+bool name_case_file(const NameCase &c, std::string &content)
 {
-    static const std::string small = as_string(tga_header(5, 6, 24));
-    static const std::string short_file = small.substr(0, 17);
-    static const std::string large = as_string(tga_header(50, 60, 24));
-    static const std::string depth8 = as_string(tga_header(5, 6, 8));
-    switch (o) {
+    const std::string header = as_string(tga_header(c.width, c.height, 24));
+    switch (c.outcome) {
     case Outcome::Small:
-        return &small;
     case Outcome::NotSmall:
-        return &large;
+        content = header;
+        return true;
     case Outcome::ReadFailed:
-        return &short_file;
+        content = header.substr(0, 17);
+        return true;
     case Outcome::WrongDepth:
-        return &depth8;
+        content = as_string(tga_header(c.width, c.height, 8));
+        return true;
     case Outcome::OpenFailed:
         break;
     }
-    return nullptr;
+    return false;
 }
 
 // Every file the cases name, made once in a directory the children run in.
@@ -180,8 +180,9 @@ protected:
         for (const auto &f : files)
             make(f.name, f.content);
         for (const NameCase &c : NAME_CASES) {
-            if (const std::string *content = name_case_file(c.outcome))
-                make(c.path, *content);
+            std::string content;
+            if (name_case_file(c, content))
+                make(c.path, content);
         }
 #ifndef _WIN32
         chmod((*dir / "secret.tga").c_str(), 0);
@@ -331,10 +332,26 @@ struct ConsoleCase : table::Row {
     std::vector<std::string> args;
     Sink out, err;
     int status;
-    std::string screen;                 // what the terminal shows
-    std::string out_file{}, err_file{}; // what reached a File sink
-    const char *wine_screen = nullptr;  // where wine's console shows otherwise
+    std::string screen;    // what the terminal shows
+    std::string file = ""; // what reached the stream that is a File
 };
+
+// wine 8's console draws each half of a UTF-16 surrogate pair as U+FFFD,
+// where a real console draws the code point: two of them still show that
+// the tool wrote the pair, not the four UTF-8 bytes.
+std::string as_wine_draws(const std::string &screen)
+{
+    std::string drawn;
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+        if (static_cast<unsigned char>(screen[i]) >= 0xF0) {
+            drawn += "\uFFFD\uFFFD";
+            i += 3;
+        } else {
+            drawn += screen[i];
+        }
+    }
+    return drawn;
+}
 
 constexpr Sink TERM = Sink::Terminal;
 
@@ -347,18 +364,12 @@ const ConsoleCase CONSOLE_CASES[] = {
     {{"korean_missing"}, {"없음.tga"}, TERM, TERM, 0, open_failed("없음.tga")},
     {{"accented"}, {"café.tga"}, TERM, TERM, 1, "café.tga is small tgafile (13,14)\n"},
     {{"accented_missing"}, {"crème.tga"}, TERM, TERM, 0, open_failed("crème.tga")},
-    // wine 8's console draws each half of a UTF-16 surrogate pair as
-    // U+FFFD, where a real console draws the emoji: two of them still
-    // show that the tool wrote the pair, not the four UTF-8 bytes.
     {{"emoji_folder"},
      {"sprites🎨/icon.tga"},
      TERM,
      TERM,
      1,
-     "sprites🎨/icon.tga is small tgafile (15,16)\n",
-     "",
-     "",
-     "sprites\uFFFD\uFFFD/icon.tga is small tgafile (15,16)\n"},
+     "sprites🎨/icon.tga is small tgafile (15,16)\n"},
     {{"usage"}, {}, TERM, TERM, 2, USAGE},
     {{"escaped_name_error_on_terminal"},
      {"gone\x1B[2J.tga"},
@@ -372,10 +383,9 @@ const ConsoleCase CONSOLE_CASES[] = {
      Sink::File,
      0,
      "",
-     "",
      open_failed("gone\x1B[2J.tga")},
     // Each stream is judged on its own.
-    {{"error_to_file"}, {"ない.tga"}, TERM, Sink::File, 0, "", "", open_failed("ない.tga")},
+    {{"error_to_file"}, {"ない.tga"}, TERM, Sink::File, 0, "", open_failed("ない.tga")},
     {{"verdict_to_file"},
      {"テクスチャ.tga"},
      Sink::File,
@@ -384,6 +394,24 @@ const ConsoleCase CONSOLE_CASES[] = {
      "",
      "テクスチャ.tga is small tgafile (9,10)\n"},
 };
+
+#ifdef _WIN32
+// Nearly the most that a command line holds, with room for the programs'
+// paths: each is one UTF-16 unit that shows as twelve bytes, \342\200\256.
+std::string repeated(const std::string &s, std::size_t n)
+{
+    std::string r;
+    for (std::size_t i = 0; i < n; ++i)
+        r += s;
+    return r;
+}
+const ConsoleCase MOST_OVERRIDES = {{"most_bidi_controls"},
+                                    {repeated("\u202E", 30000)},
+                                    Sink::File,
+                                    TERM,
+                                    0,
+                                    open_failed(repeated("\\342\\200\\256", 30000))};
+#endif
 
 class Console : public E2e, public testing::WithParamInterface<ConsoleCase> {};
 
@@ -397,16 +425,19 @@ TEST_P(Console, ShowsTheNameAsText)
     const Result r = run(l);
     EXPECT_FALSE(r.timed_out) << "hung";
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.terminal, under_wine() && c.wine_screen != nullptr ? c.wine_screen : c.screen);
+    EXPECT_EQ(r.terminal, under_wine() ? as_wine_draws(c.screen) : c.screen);
     if (c.out == Sink::File) {
-        EXPECT_EQ(r.out, c.out_file);
+        EXPECT_EQ(r.out, c.file);
     }
     if (c.err == Sink::File) {
-        EXPECT_EQ(r.err, c.err_file);
+        EXPECT_EQ(r.err, c.file);
     }
 }
 
 KESTRUM_TABLE(Console, CONSOLE_CASES);
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(Longest, Console, testing::Values(MOST_OVERRIDES), table::RowName{});
+#endif
 
 // The line a name case ends in, naming the file as path.
 struct NameLine {
@@ -414,13 +445,15 @@ struct NameLine {
     std::string out, err;
 };
 
-NameLine name_line(Outcome o, const std::string &path)
+NameLine name_line(const NameCase &c, const std::string &path)
 {
-    switch (o) {
+    const std::string size =
+        "(" + std::to_string(c.width) + "," + std::to_string(c.height) + ")\n";
+    switch (c.outcome) {
     case Outcome::Small:
-        return {1, path + " is small tgafile (5,6)\n", ""};
+        return {1, path + " is small tgafile " + size, ""};
     case Outcome::NotSmall:
-        return {0, path + " is not small tgafile (50,60)\n", ""};
+        return {0, path + " is not small tgafile " + size, ""};
     case Outcome::OpenFailed:
         return {0, "", open_failed(path)};
     case Outcome::ReadFailed:
@@ -450,10 +483,10 @@ TEST_P(ControlNames, EscapedOnATerminalAsTheyStandThroughAPipe)
 {
     const NameCase &c = GetParam();
     SKIP_IF_REFUSED({c.path});
-    const NameLine piped = name_line(c.outcome, c.path);
+    const NameLine piped = name_line(c, c.path);
     expect_run(run({{c.path}}), piped.status, piped.out, piped.err);
 
-    const NameLine shown = name_line(c.outcome, c.shown);
+    const NameLine shown = name_line(c, c.shown);
     Launch l;
     l.args = {c.path};
     l.out = l.err = Sink::Terminal;

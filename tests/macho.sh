@@ -3,6 +3,7 @@
 # as file(1) names it (arm64, x86_64). Nothing here runs a macOS build, so
 # this is what its build can prove of it.
 set -euo pipefail
+source "$(dirname "$0")/need.sh"
 arch=$1
 shift
 failed=0

@@ -31,7 +31,7 @@ head -c 17 "$small" >textures/short.tga
 # atlas.sh FILE: what it prints, both streams, and its status.
 atlas() { # atlas WANT PATH ARGS...
     local want=$1 got status=0
-    got=$(PATH=$2 bash atlas.sh "${@:3}" 2>&1) || status=$?
+    got=$(PATH=$2 "$BASH" atlas.sh "${@:3}" 2>&1) || status=$?
     [[ $got == "$want" && $status -eq 0 ]] ||
         fail "atlas.sh ${*:3} printed, status $status:"$'\n'"$got"$'\n'"where the README means:"$'\n'"$want"
 }
@@ -40,7 +40,10 @@ atlas $'small.tga is small tgafile (16,16)\nsmall.tga: small, pack it into the a
 atlas $'large.tga is not small tgafile (64,48)\nlarge.tga: large or unreadable' "$path" large.tga
 atlas $'Wrong bitdepth (    8) : depth8.tga\ndepth8.tga: refused (depth below 24)' "$path" depth8.tga
 atlas $'KESTRUM: Can\'t open gone.tga for reading\ngone.tga: large or unreadable' "$path" gone.tga
-got=$(PATH=/usr/bin:/bin bash atlas.sh small.tga 2>/dev/null) || fail "atlas.sh without kestrum failed"
+# An empty PATH, since a kestrum may be installed on this machine: atlas.sh
+# needs nothing but bash's builtins.
+mkdir "$tmp/nothing"
+got=$(PATH=$tmp/nothing "$BASH" atlas.sh small.tga 2>/dev/null) || fail "atlas.sh without kestrum failed"
 [[ $got == "small.tga: not probed: kestrum did not run (status 127)" ]] ||
     fail "atlas.sh without kestrum printed: $got"
 

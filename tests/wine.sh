@@ -7,6 +7,7 @@
 # one: script(1)'s, with the program's output kept in RESULTS and printed
 # after; its status is the program's.
 set -euo pipefail
+# WINEDLLOVERRIDES, from ctest, keeps wine from writing menus into HOME.
 export WINEPREFIX=$2 WINEDEBUG=-all
 wineserver=$(dirname "$3")/wineserver
 case $1 in
