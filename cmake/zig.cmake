@@ -28,6 +28,10 @@ string(SUBSTRING ${kestrum_zig_sha512} 0 16 kestrum_zig_id)
 set(kestrum_zig_dir ${KESTRUM_ZIG_CACHE}/zig-${kestrum_zig_id})
 set(kestrum_zig ${kestrum_zig_dir}/package/zig)
 
+# Presets configured side by side fetch it once: the first to take the
+# lock does, the others then find it.
+file(MAKE_DIRECTORY ${KESTRUM_ZIG_CACHE})
+file(LOCK ${KESTRUM_ZIG_CACHE}/fetch.lock GUARD FILE TIMEOUT 900)
 if(NOT EXISTS ${kestrum_zig})
     find_program(KESTRUM_NPM npm)
     if(NOT KESTRUM_NPM)
@@ -56,6 +60,7 @@ if(NOT EXISTS ${kestrum_zig})
     file(RENAME ${download}/unpacked ${kestrum_zig_dir})
     file(REMOVE_RECURSE ${download})
 endif()
+file(LOCK ${KESTRUM_ZIG_CACHE}/fetch.lock RELEASE)
 
 # CMake wants one program per tool: small scripts that call zig for this
 # target, with zig's own cache beside it rather than in the user's home.

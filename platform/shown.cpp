@@ -1,7 +1,5 @@
 #include "platform/shown.h"
 
-#include <cstring>
-
 namespace {
 
 // What reorders the text around it on a terminal that applies Unicode's
@@ -74,10 +72,10 @@ std::size_t compose_line(char *line, std::size_t size, const char *before, const
     bool fits = true;
     show_line(before, path, after, escape, [&](const char *bytes, std::size_t n) {
         fits = fits && n <= size - used;
-        if (fits) {
-            std::memcpy(line + used, bytes, n);
-            used += n;
-        }
+        // By hand: memcpy would be one more function for the loader to
+        // bind at every start.
+        for (std::size_t i = 0; fits && i < n; ++i)
+            line[used++] = bytes[i];
     });
     return fits ? used : 0;
 }

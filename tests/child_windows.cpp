@@ -124,14 +124,16 @@ public:
     Reader(Reader &&) = delete;
     Reader &operator=(Reader &&) = delete;
 
-    // How long since the last bytes arrived; none yet counts as no quiet.
-    std::chrono::milliseconds quiet() const
+    // Whether nothing has arrived for a while: 300 ms since the last bytes,
+    // or, where none came at all, a second since since (a console with
+    // nothing to draw may send nothing).
+    bool quiet(std::chrono::steady_clock::time_point since) const
     {
         const std::lock_guard<std::mutex> lock(mutex_);
+        const auto now = std::chrono::steady_clock::now();
         if (data_.empty())
-            return std::chrono::milliseconds(0);
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - last_);
+            return now - since > std::chrono::seconds(1);
+        return now - last_ > std::chrono::milliseconds(300);
     }
     std::string finish()
     {
@@ -270,9 +272,8 @@ Result run_child(const std::string &cwd, const Launch &l)
         // The console draws what it was sent a moment after: read until it
         // has drawn and been quiet for a while, then close it, which ends
         // its pipe.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (console_reader.quiet() < std::chrono::milliseconds(300) &&
-               std::chrono::steady_clock::now() < until)
+        const auto ended = std::chrono::steady_clock::now();
+        while (!console_reader.quiet(ended) && std::chrono::steady_clock::now() < ended + std::chrono::seconds(10))
             Sleep(50);
         kernel32<ClosePseudoConsoleFn>("ClosePseudoConsole")(console);
     }

@@ -395,24 +395,6 @@ const ConsoleCase CONSOLE_CASES[] = {
      "テクスチャ.tga is small tgafile (9,10)\n"},
 };
 
-#ifdef _WIN32
-// Nearly the most that a command line holds, with room for the programs'
-// paths: each is one UTF-16 unit that shows as twelve bytes, \342\200\256.
-std::string repeated(const std::string &s, std::size_t n)
-{
-    std::string r;
-    for (std::size_t i = 0; i < n; ++i)
-        r += s;
-    return r;
-}
-const ConsoleCase MOST_OVERRIDES = {{"most_bidi_controls"},
-                                    {repeated("\u202E", 30000)},
-                                    Sink::File,
-                                    TERM,
-                                    0,
-                                    open_failed(repeated("\\342\\200\\256", 30000))};
-#endif
-
 class Console : public E2e, public testing::WithParamInterface<ConsoleCase> {};
 
 TEST_P(Console, ShowsTheNameAsText)
@@ -435,8 +417,29 @@ TEST_P(Console, ShowsTheNameAsText)
 }
 
 KESTRUM_TABLE(Console, CONSOLE_CASES);
+
 #ifdef _WIN32
-INSTANTIATE_TEST_SUITE_P(Longest, Console, testing::Values(MOST_OVERRIDES), table::RowName{});
+// Nearly the most that a command line holds, with room for the programs'
+// paths: each is one UTF-16 unit that shows as twelve bytes, \342\200\256.
+// The console wraps the line at its width; the whole of it is there.
+TEST_F(E2e, MostBidiControlsShowWholeOnAConsole)
+{
+    std::string name, shown;
+    for (int i = 0; i < 30000; ++i) {
+        name += "\u202E";
+        shown += "\\342\\200\\256";
+    }
+    Launch l;
+    l.args = {name};
+    l.out = Sink::File;
+    l.err = Sink::Terminal;
+    const Result r = run(l);
+    EXPECT_EQ(r.status, 0);
+    std::string unwrapped = r.terminal;
+    unwrapped.erase(std::remove(unwrapped.begin(), unwrapped.end(), '\n'), unwrapped.end());
+    EXPECT_TRUE(unwrapped == "KESTRUM: Can't open " + shown + " for reading")
+        << "the console showed " << r.terminal.size() << " bytes";
+}
 #endif
 
 // The line a name case ends in, naming the file as path.
