@@ -17,8 +17,8 @@ void print_line(std::FILE *stream, const char *before, const char *path, const c
 {
     // Whether the stream is a terminal is asked only of the rare name
     // that would need escaping there.
-    const bool escape = !plain(path) && isatty(fileno(stream)) != 0;
-    const std::size_t n = compose_line(line, sizeof line, before, path, after, escape);
+    const bool escaped = !plain(path) && isatty(fileno(stream)) != 0;
+    const std::size_t n = compose_line(line, sizeof line, before, path, after, escaped);
     if (n != 0) {
         // One fwrite to an unbuffered stream (main.cpp) is one write, or
         // one writev, on glibc and musl alike; printf is not, since musl's
@@ -27,6 +27,6 @@ void print_line(std::FILE *stream, const char *before, const char *path, const c
         return;
     }
     // Longer than any argument Linux takes: only another system's, in pieces.
-    show_line(before, path, after, escape,
+    show_line(before, path, after, escaped,
               [stream](const char *bytes, std::size_t k) { std::fwrite(bytes, 1, k, stream); });
 }

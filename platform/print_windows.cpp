@@ -64,8 +64,8 @@ void print_line(std::FILE *stream, const char *before, const char *path, const c
         WriteFile(handle, line, static_cast<DWORD>(total), &written, nullptr);
         return;
     }
-    const int units =
-        MultiByteToWideChar(CP_UTF8, 0, line, static_cast<int>(n), wide, static_cast<int>(sizeof line));
+    const int units = MultiByteToWideChar(CP_UTF8, 0, line, static_cast<int>(n), wide,
+                                          static_cast<int>(sizeof line));
     const std::size_t total = add_returns(wide, static_cast<std::size_t>(units), std::size(wide));
     WriteConsoleW(handle, wide, static_cast<DWORD>(total), &written, nullptr);
 }

@@ -66,11 +66,11 @@ std::size_t plain_length(const char *s)
 }
 
 std::size_t compose_line(char *line, std::size_t size, const char *before, const char *path,
-                         const char *after, bool escape)
+                         const char *after, bool escaped)
 {
     std::size_t used = 0;
     bool fits = true;
-    show_line(before, path, after, escape, [&](const char *bytes, std::size_t n) {
+    show_line(before, path, after, escaped, [&](const char *bytes, std::size_t n) {
         fits = fits && n <= size - used;
         // By hand: memcpy would be one more function for the loader to
         // bind at every start.

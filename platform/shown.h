@@ -48,9 +48,9 @@ inline bool plain(const char *path)
 }
 
 // Hands a line to put(bytes, count) in pieces: the words before the path,
-// the path, escaped as above if escape is set, and the words after it.
+// the path, escaped as above if escaped is set, and the words after it.
 template <typename Put>
-void show_line(const char *before, const char *path, const char *after, bool escape, Put put)
+void show_line(const char *before, const char *path, const char *after, bool escaped, Put put)
 {
     const auto put_text = [&put](const char *text) {
         std::size_t n = 0;
@@ -59,7 +59,7 @@ void show_line(const char *before, const char *path, const char *after, bool esc
         put(text, n);
     };
     put_text(before);
-    if (escape)
+    if (escaped)
         show_escaped(path, put);
     else
         put_text(path);
@@ -69,6 +69,6 @@ void show_line(const char *before, const char *path, const char *after, bool esc
 // The same line written into line, which holds size bytes: its length,
 // or 0 where it does not fit.
 std::size_t compose_line(char *line, std::size_t size, const char *before, const char *path,
-                         const char *after, bool escape);
+                         const char *after, bool escaped);
 
 #endif

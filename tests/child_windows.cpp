@@ -273,7 +273,8 @@ Result run_child(const std::string &cwd, const Launch &l)
         // has drawn and been quiet for a while, then close it, which ends
         // its pipe.
         const auto ended = std::chrono::steady_clock::now();
-        while (!console_reader.quiet(ended) && std::chrono::steady_clock::now() < ended + std::chrono::seconds(10))
+        while (!console_reader.quiet(ended) &&
+               std::chrono::steady_clock::now() < ended + std::chrono::seconds(10))
             Sleep(50);
         kernel32<ClosePseudoConsoleFn>("ClosePseudoConsole")(console);
     }

@@ -332,8 +332,8 @@ struct ConsoleCase : table::Row {
     std::vector<std::string> args;
     Sink out, err;
     int status;
-    std::string screen;    // what the terminal shows
-    std::string file = ""; // what reached the stream that is a File
+    std::string screen; // what the terminal shows
+    std::string file{}; // what reached the stream that is a File
 };
 
 // wine 8's console draws each half of a UTF-16 surrogate pair as U+FFFD,
@@ -450,8 +450,7 @@ struct NameLine {
 
 NameLine name_line(const NameCase &c, const std::string &path)
 {
-    const std::string size =
-        "(" + std::to_string(c.width) + "," + std::to_string(c.height) + ")\n";
+    const std::string size = "(" + std::to_string(c.width) + "," + std::to_string(c.height) + ")\n";
     switch (c.outcome) {
     case Outcome::Small:
         return {1, path + " is small tgafile " + size, ""};

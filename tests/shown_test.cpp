@@ -90,17 +90,31 @@ struct LineCase : table::Row {
     std::string line; // empty: does not fit
 };
 
+std::string repeated(const std::string &s, std::size_t n)
+{
+    std::string r;
+    for (std::size_t i = 0; i < n; ++i)
+        r += s;
+    return r;
+}
+
 const std::string LONG_NAME(4000, '\x1B');
-const std::string LONG_SHOWN = [] {
-    std::string s;
-    for (std::size_t i = 0; i < LONG_NAME.size(); ++i)
-        s += "\\033";
-    return s;
-}();
+const std::string LONG_SHOWN = repeated("\\033", 4000);
 
 const LineCase LINE_CASES[] = {
-    {{"verdict"}, "", "a.tga", " is small tgafile (0,32)\n", false, 64, "a.tga is small tgafile (0,32)\n"},
-    {{"error"}, "KESTRUM: Can't open ", "a.tga", " for reading\n", false, 64,
+    {{"verdict"},
+     "",
+     "a.tga",
+     " is small tgafile (0,32)\n",
+     false,
+     64,
+     "a.tga is small tgafile (0,32)\n"},
+    {{"error"},
+     "KESTRUM: Can't open ",
+     "a.tga",
+     " for reading\n",
+     false,
+     64,
      "KESTRUM: Can't open a.tga for reading\n"},
     {{"text"}, "two\nlines\n", "", "", false, 64, "two\nlines\n"},
     {{"raw_control"}, "", "x\x1B.tga", "\n", false, 64, "x\x1B.tga\n"},

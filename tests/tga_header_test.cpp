@@ -1,6 +1,6 @@
 #include "fixtures.h"
-#include "table.h"
 #include "probe/probe.h"
+#include "table.h"
 #include "tga/tga_header.h"
 
 #include <gtest/gtest.h>
