@@ -11,6 +11,11 @@
 // buffer: no stream buffer to allocate, and nothing read past what it asks.
 std::FILE *open_for_reading(const char *path);
 
+// True if path, which did not open, names a folder. A folder opens on
+// POSIX and its read fails, so there this is never so; Windows refuses to
+// open one, and the probe then reports the same failed read.
+bool names_folder(const char *path);
+
 #ifdef _WIN32
 // Windows refuses a path whose full form is MAX_PATH (260) characters or
 // more, unless it is in the extended-length form, which every Windows takes

@@ -9,3 +9,8 @@ std::FILE *open_for_reading(const char *path)
         std::setvbuf(f, nullptr, _IONBF, 0);
     return f;
 }
+
+bool names_folder(const char * /*path*/)
+{
+    return false;
+}

@@ -37,15 +37,37 @@ const wchar_t *extended_length_path(const wchar_t *path, wchar_t *buffer, std::s
     return buffer + 2;
 }
 
-std::FILE *open_for_reading(const char *path)
+namespace {
+
+// The path as Windows takes it, of any length, or nullptr.
+const wchar_t *windows_path(const char *path)
 {
     // The UTF-16 name opens any file on any Windows; the narrow fopen goes
     // through the ANSI code page, which older Windows cannot set to UTF-8.
     if (MultiByteToWideChar(CP_UTF8, 0, path, -1, wide_path, WINDOWS_TEXT_MAX + 1) == 0)
         return nullptr;
+    return extended_length_path(wide_path, long_form, WINDOWS_TEXT_MAX + 1);
+}
+
+} // namespace
+
+std::FILE *open_for_reading(const char *path)
+{
+    const wchar_t *name = windows_path(path);
+    if (name == nullptr)
+        return nullptr;
     // Binary mode, so that CR LF and 0x1A are read as they stand.
-    std::FILE *f = _wfopen(extended_length_path(wide_path, long_form, WINDOWS_TEXT_MAX + 1), L"rb");
+    std::FILE *f = _wfopen(name, L"rb");
     if (f != nullptr)
         std::setvbuf(f, nullptr, _IONBF, 0);
     return f;
+}
+
+bool names_folder(const char *path)
+{
+    const wchar_t *name = windows_path(path);
+    if (name == nullptr)
+        return false;
+    const DWORD attributes = GetFileAttributesW(name);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }

@@ -14,6 +14,28 @@ bool reorders(unsigned code_point)
            (code_point >= 0x2066 && code_point <= 0x2069);
 }
 
+// What shows as nothing, or as a blank, and that no real name needs, so
+// that a name holding one looks like another (z<U+200B>w.tga beside
+// zw.tga): the zero-width space U+200B, the word joiner and the invisible
+// operators U+2060 to U+2064 (for mathematics in a document, not a file
+// name), the deprecated format characters U+206A to U+206F, the byte order
+// mark U+FEFF (which belongs at the start of a text, not inside a name),
+// the Hangul fillers U+3164 and U+FFA0 (which draw as a blank and are met
+// in names only to make one look empty) and the language tag U+E0001
+// (deprecated). What scripts and emoji do need shows as it is: ZWJ and
+// ZWNJ (Persian, the Indic scripts, emoji sequences), the variation
+// selectors (U+FE00 to U+FE0F, U+E0100 to U+E01EF: emoji presentation,
+// ideograph variants), the tag characters U+E0020 to U+E007F (the flags of
+// England, Scotland and Wales), the combining grapheme joiner, the soft
+// hyphen, and the conjoining Hangul fillers U+115F and U+1160, which old
+// Korean text spells syllables with.
+bool invisible(unsigned code_point)
+{
+    return code_point == 0x200B || (code_point >= 0x2060 && code_point <= 0x2064) ||
+           (code_point >= 0x206A && code_point <= 0x206F) || code_point == 0xFEFF ||
+           code_point == 0x3164 || code_point == 0xFFA0 || code_point == 0xE0001;
+}
+
 } // namespace
 
 std::size_t plain_length(const char *s)
@@ -59,7 +81,7 @@ std::size_t plain_length(const char *s)
                 return i;
             code_point = (code_point << 6) | (byte(i + k) & 0x3F);
         }
-        if (reorders(code_point))
+        if (reorders(code_point) || invisible(code_point))
             return i;
         i += length;
     }

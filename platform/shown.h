@@ -1,8 +1,10 @@
-// What a terminal is sent of a file's name, and the line around it. A name may hold any byte, and
-// some bytes drive a terminal rather than show on it: ESC starts sequences
+// What a terminal is sent of a file's name, and the line around it. A
+// name may hold any byte, and some bytes drive a terminal rather than
+// show on it: ESC starts sequences
 // that retitle the window, clear the screen or set the clipboard, and some
 // terminals take U+009B for ESC [. Some code points rearrange the line
-// around them, such as U+202E, which shows what follows it right to left.
+// around them, such as U+202E, which shows what follows it right to left,
+// and some show as nothing, so that one name passes for another.
 // On a terminal each byte of such a thing is shown as a backslash and
 // three octal digits, \033; a pipe or a file is sent every byte as it
 // stands.
@@ -13,11 +15,12 @@
 #include <cstddef>
 
 // The length of the longest start of s that a terminal may be sent as it
-// stands: well-formed UTF-8 with no C0 or C1 control, no DEL, and nothing
-// that reorders the line. The byte after it, if any, is escaped on its
-// own, so a C1 control shows as both of its UTF-8 bytes, \302\233, and
-// U+202E as all three, \342\200\256. A backslash stands as it is, so
-// that a Windows path reads as typed.
+// stands: well-formed UTF-8 with no C0 or C1 control, no DEL, nothing
+// that reorders the line and nothing invisible that no name needs. The
+// byte after it, if any, is escaped on its own, so a C1 control shows as
+// both of its UTF-8 bytes, \302\233, and U+202E as all three,
+// \342\200\256. A backslash stands as it is, so that a Windows path
+// reads as typed.
 std::size_t plain_length(const char *s);
 
 inline std::array<char, 4> escape(unsigned char byte)

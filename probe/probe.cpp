@@ -20,8 +20,11 @@ SizeVerdict classify_header(const TgaHeader &header)
 TgaReadResult read_tga_header(const char *path)
 {
     std::FILE *f = open_for_reading(path);
-    if (f == nullptr)
-        return {ReadStatus::OpenFailed, TgaHeader{}};
+    if (f == nullptr) {
+        // A folder is a file with no header to read, on every platform.
+        const ReadStatus why = names_folder(path) ? ReadStatus::ReadFailed : ReadStatus::OpenFailed;
+        return {why, TgaHeader{}};
+    }
     const TgaReadResult result = read_tga_stream(f);
     std::fclose(f);
     return result;

@@ -40,18 +40,20 @@ want=
 for name in "tex (1).tga" "a&b.tga" "x^y.tga" "wow!.tga"; do
     cp "$src/samples/small.tga" "$dir/$name"
     typed+=("atlas.cmd \"$name\"")
-    want+="$name is small tgafile (16,16)"$'\n'"$name: small, pack it into the atlas"$'\n'
+    want+="$name is small tgafile (16,16)"$'\n'"atlas.cmd: small, pack it into the atlas"$'\n'
 done
 typed+=('atlas.cmd "big (2).tga"')
-want+="big (2).tga is not small tgafile (64,48)"$'\n'"big (2).tga: large or unreadable"$'\n'
+want+="big (2).tga is not small tgafile (64,48)"$'\n'"atlas.cmd: large or unreadable"$'\n'
 typed+=('atlas.cmd "low&(8).tga"')
-want+="low&(8).tga: refused, depth below 24"$'\n'
-# Where kestrum is not on PATH, cmd gives status 9009.
+want+="Wrong bitdepth (    8) : low&(8).tga"$'\n'"atlas.cmd: refused, depth below 24"$'\n'
+# Where kestrum is not on PATH, cmd gives status 9009, and says so in
+# words of its own, which are dropped here.
 typed+=('cd elsewhere' 'atlas.cmd small.tga' 'exit')
-want+="small.tga: not probed: kestrum did not run, status 9009"$'\n'
+want+="atlas.cmd: not probed: kestrum did not run, status 9009"$'\n'
 printf '%s\r\n' "${typed[@]}" >"$dir/typed.txt"
 # What cmd prints before @echo off takes effect: its banner and a prompt.
-got=$(cd "$dir" && "$wine" cmd <typed.txt 2>&1 | tr -d '\r' | sed '1,2d;3s/^[^>]*>//')
+got=$(cd "$dir" && "$wine" cmd <typed.txt 2>&1 | tr -d '\r' | sed '1,2d;3s/^[^>]*>//' |
+    grep -v 'as an internal or external command' || true)
 echo "$got"
 [[ $got$'\n' == "$want" ]] || fail "atlas.cmd took a name apart; wanted:"$'\n'"$want"
 [[ $failed -eq 0 ]] && echo "cmd: ok"

@@ -19,6 +19,7 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -75,6 +76,8 @@ const NameCase NAME_CASES[] = {
     {{"right_to_left_override"}, "x\u202Eagt.egral", "x\\342\\200\\256agt.egral", Outcome::Small},
     {{"line_separator"}, "a\u2028b.tga", "a\\342\\200\\250b.tga", Outcome::NotSmall, 50, 60},
     {{"isolate_open_failed"}, "gone\u2067.tga", "gone\\342\\201\\247.tga", Outcome::OpenFailed},
+    // A name that shows as another: zw.tga with a zero-width space in it.
+    {{"zero_width_space"}, "z\u200Bw.tga", "z\\342\\200\\213w.tga", Outcome::NotSmall, 64, 48},
     // An argument that names no file may hold control characters anywhere.
     {{"open_failed"},
      "gone\x1B]0;pwned\x07.tga",
@@ -166,6 +169,7 @@ protected:
             {"secret.tga", as_string(tga_header(3, 3, 24))},
             {"テクスチャ.tga", as_string(tga_header(9, 10, 24))},
             {"Привет.tga", as_string(tga_header(11, 12, 24))},
+            {"שלום.tga", as_string(tga_header(25, 26, 24))},
             {"café.tga", as_string(tga_header(13, 14, 24))},
             {"텍스처.tga", as_string(tga_header(19, 20, 24))},
             {"sprites🎨/icon.tga", as_string(tga_header(15, 16, 24))},
@@ -295,6 +299,8 @@ const Case CASES[] = {
      ""},
     // Odd files.
     {{"binary_mode"}, {"crlf.tga"}, 1, "crlf.tga is small tgafile (26,13)\n", ""},
+    {{"folder"}, {"adir"}, 0, "", read_failed("adir")},
+    {{"this_folder"}, {"."}, 0, "", read_failed(".")},
 #ifdef _WIN32
     // A backslash separates folders there; elsewhere it is part of a name.
     {{"backslash_separator"}, {"adir\\x.tga"}, 1, "adir\\x.tga is small tgafile (17,18)\n", ""},
@@ -370,6 +376,9 @@ const ConsoleCase CONSOLE_CASES[] = {
      TERM,
      1,
      "sprites🎨/icon.tga is small tgafile (15,16)\n"},
+    // Right-to-left letters are letters, and show as they are: how the
+    // line is then laid out is the terminal's rule, not the tool's.
+    {{"hebrew"}, {"שלום.tga"}, TERM, TERM, 1, "שלום.tga is small tgafile (25,26)\n"},
     {{"usage"}, {}, TERM, TERM, 2, USAGE},
     {{"escaped_name_error_on_terminal"},
      {"gone\x1B[2J.tga"},
@@ -503,14 +512,6 @@ TEST_P(ControlNames, EscapedOnATerminalAsTheyStandThroughAPipe)
 }
 
 KESTRUM_TABLE(ControlNames, NAME_CASES);
-
-TEST_F(E2e, DirectoryIsUnreadable)
-{
-    const Result r = run({{"adir"}});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "");
-    EXPECT_TRUE(r.err == read_failed("adir") || r.err == open_failed("adir")) << r.err;
-}
 
 #ifndef _WIN32
 // A pipe, a FIFO or a slow network file system hands the header over in
@@ -658,6 +659,35 @@ const LargeCase LARGE_CASES[] = {
 KESTRUM_TABLE(LargeFile, LARGE_CASES);
 
 #ifndef _WIN32
+// POSIX systems take no path of PATH_MAX bytes or more (4,096 on Linux,
+// 1,024 on macOS), however real the file: such a path cannot be opened.
+TEST_F(E2e, RealFilePastPathMaxFailsToOpen)
+{
+    // Made, and removed, a folder at a time, each relative to the last,
+    // since no call takes the whole path.
+    const std::string level(200, 'l');
+    std::vector<int> folders{open(dir->path().c_str(), O_RDONLY | O_DIRECTORY)};
+    std::string path;
+    while (path.size() < 4900 && folders.back() >= 0) {
+        mkdirat(folders.back(), level.c_str(), 0755);
+        folders.push_back(openat(folders.back(), level.c_str(), O_RDONLY | O_DIRECTORY));
+        path += level + "/";
+    }
+    ASSERT_GE(folders.back(), 0);
+    const int f = openat(folders.back(), "small.tga", O_WRONLY | O_CREAT, 0644);
+    const std::string header = as_string(tga_header(16, 16, 24));
+    ASSERT_EQ(write(f, header.data(), header.size()), static_cast<ssize_t>(header.size()));
+    close(f);
+    path += "small.tga";
+    expect_run(run({{path}}), 0, "", open_failed(path));
+    unlinkat(folders.back(), "small.tga", 0);
+    for (std::size_t i = folders.size() - 1; i > 0; --i) {
+        close(folders[i]);
+        unlinkat(folders[i - 1], level.c_str(), AT_REMOVEDIR);
+    }
+    close(folders[0]);
+}
+
 // Permission bits do not stop a read on Windows.
 TEST_F(E2e, UnreadableFileFailsToOpen)
 {

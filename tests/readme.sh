@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # readme.sh KESTRUM: the README's two shell examples, as written, with
-# this build's kestrum on PATH: atlas.sh on one file of each outcome and
-# where kestrum is not on PATH, and the tree example on a tree of every
-# outcome, with names that hold blanks and line feeds. Both run under
-# set -euo pipefail, end with status 0 and say what became of each file.
+# this build's kestrum on PATH: atlas.sh on one file of each outcome, with
+# a wrong argument count and where kestrum is not on PATH, and the tree
+# example on a tree of every outcome, with names that hold blanks and line
+# feeds, and a FIFO. Both run under set -euo pipefail, end with status 0
+# (atlas.sh 2 for its usage) and say what became of each file; run on a
+# pseudo-terminal with names that hold ESC, BEL and U+202E, neither sends
+# the terminal a control byte or a U+202E.
 set -euo pipefail
 source "$(dirname "$0")/need.sh"
 src=$(realpath "$(dirname "$0")/..")
@@ -16,7 +19,7 @@ fail() { echo "readme: FAIL: $*"; failed=1; }
 block() { awk -v n="$1" '/^```bash$/ { k++; next } /^```$/ { if (k == n) exit } k == n' "$src/README.md"; }
 block 1 >"$tmp/atlas.sh"
 block 2 >"$tmp/tree.sh"
-mkdir "$tmp/bin" "$tmp/textures" "$tmp/textures/sub"
+mkdir "$tmp/bin" "$tmp/nothing" "$tmp/textures" "$tmp/textures/sub"
 cp "$1" "$tmp/bin/kestrum"
 cd "$tmp"
 small=$src/samples/small.tga
@@ -27,33 +30,64 @@ for name in small.tga 'a b.tga' $'line\nfeed.tga' sub/deep.tga; do cp "$small" "
 cp "$src/samples/large.tga" textures/large.tga
 cp "$src/fuzz/corpus/depth8_16" textures/depth8.tga
 head -c 17 "$small" >textures/short.tga
-
-# atlas.sh FILE: what it prints, both streams, and its status.
-atlas() { # atlas WANT PATH ARGS...
-    local want=$1 got status=0
-    got=$(PATH=$2 "$BASH" atlas.sh "${@:3}" 2>&1) || status=$?
-    [[ $got == "$want" && $status -eq 0 ]] ||
-        fail "atlas.sh ${*:3} printed, status $status:"$'\n'"$got"$'\n'"where the README means:"$'\n'"$want"
-}
+# Nothing writes to it: probed, it would wait for ever.
+mkfifo textures/fifo.tga
 path=$tmp/bin:$PATH
-atlas $'small.tga is small tgafile (16,16)\nsmall.tga: small, pack it into the atlas' "$path" small.tga
-atlas $'large.tga is not small tgafile (64,48)\nlarge.tga: large or unreadable' "$path" large.tga
-atlas $'Wrong bitdepth (    8) : depth8.tga\ndepth8.tga: refused (depth below 24)' "$path" depth8.tga
-atlas $'KESTRUM: Can\'t open gone.tga for reading\ngone.tga: large or unreadable' "$path" gone.tga
+
+# atlas.sh ARGS: what it prints, both streams, and its status.
+atlas() { # atlas WANT STATUS PATH ARGS...
+    local want=$1 got status=0
+    got=$(PATH=$3 "$BASH" atlas.sh "${@:4}" 2>&1) || status=$?
+    [[ $got == "$want" && $status -eq $2 ]] ||
+        fail "atlas.sh ${*:4} printed, status $status:"$'\n'"$got"$'\n'"where the README means, status $2:"$'\n'"$want"
+}
+atlas $'small.tga is small tgafile (16,16)\natlas.sh: small, pack it into the atlas' 0 "$path" small.tga
+atlas $'large.tga is not small tgafile (64,48)\natlas.sh: large or unreadable' 0 "$path" large.tga
+atlas $'Wrong bitdepth (    8) : depth8.tga\natlas.sh: refused (depth below 24)' 0 "$path" depth8.tga
+atlas $'KESTRUM: Can\'t open gone.tga for reading\natlas.sh: large or unreadable' 0 "$path" gone.tga
+atlas 'usage: atlas.sh FILE' 2 "$path"
+atlas 'usage: atlas.sh FILE' 2 "$path" small.tga large.tga
 # An empty PATH, since a kestrum may be installed on this machine: atlas.sh
 # needs nothing but bash's builtins.
-mkdir "$tmp/nothing"
 got=$(PATH=$tmp/nothing "$BASH" atlas.sh small.tga 2>/dev/null) || fail "atlas.sh without kestrum failed"
-[[ $got == "small.tga: not probed: kestrum did not run (status 127)" ]] ||
+[[ $got == "atlas.sh: not probed: kestrum did not run (status 127)" ]] ||
     fail "atlas.sh without kestrum printed: $got"
 
 status=0
-got=$(PATH=$path bash tree.sh | sort) || status=$?
-want=$(printf '%s\n' "small: textures/small.tga" "small: textures/a b.tga" \
-    $'small: textures/line\nfeed.tga' "small: textures/sub/deep.tga" \
+got=$(PATH=$path "$BASH" tree.sh | sort) || status=$?
+want=$(printf '%s\n' "small: textures/small.tga" 'small: textures/a\ b.tga' \
+    "small: \$'textures/line\\nfeed.tga'" "small: textures/sub/deep.tga" \
     "large or unreadable: textures/large.tga" "large or unreadable: textures/short.tga" \
     "refused: textures/depth8.tga" | sort)
 [[ $status -eq 0 ]] || fail "the tree example ended with status $status"
 [[ $got == "$want" ]] || fail "the tree example printed:"$'\n'"$got"$'\n'"where every file is:"$'\n'"$want"
-[[ $failed -eq 0 ]] && echo "readme: ok: atlas.sh and the tree example"
+
+# On a terminal, names that would drive it or turn its line around: what
+# reaches the terminal holds no control byte but CR and LF, and no U+202E.
+if command -v script >/dev/null; then
+    hostile=($'osc\e]0;pwned\a.tga' $'rtl\u202Eagt.egral')
+    mkdir hostile
+    for name in "${hostile[@]}"; do
+        cp "$small" "$name"
+        cp "$small" "hostile/$name"
+    done
+    sed 's/find textures/find hostile/' tree.sh >tree-hostile.sh
+    on_terminal() { # on_terminal COMMAND...: what a terminal was sent
+        script -qec "$(printf '%q ' env PATH="$path" "$@")" /dev/null </dev/null
+    }
+    for run in "atlas.sh ${hostile[0]}" "atlas.sh ${hostile[1]}" "tree example"; do
+        case $run in
+        atlas.sh*) sent=$(on_terminal "$BASH" atlas.sh "${run#atlas.sh }" | od -An -c) ;;
+        *) sent=$(on_terminal "$BASH" tree-hostile.sh | od -An -c) ;;
+        esac
+        # od -c names every control byte as \e, \a, 033 or the like, and
+        # U+202E as its three bytes.
+        if grep -q -E '\\[abefv0]|[0-3][0-7][0-7]| 342 200 256' <<<"$(sed 's/\\[rn]//g' <<<"$sent")"; then
+            fail "$run sent a terminal a control byte or U+202E:"$'\n'"$sent"
+        fi
+    done
+else
+    fail "script(1) is not installed: the terminal cases cannot run"
+fi
+[[ $failed -eq 0 ]] && echo "readme: ok: atlas.sh and the tree example, through a pipe and on a terminal"
 exit $failed

@@ -66,7 +66,19 @@ const ShownCase SHOWN_CASES[] = {
     {{"zwj_family"}, "👨\u200D👩\u200D👧.tga", ""},
     {{"zwnj_persian"}, "می\u200Cخواهم.tga", ""},
     {{"soft_hyphen"}, "tex\u00ADture.tga", ""},
-    {{"around_the_controls"}, "\u200D\u2027\u202F\u2065\u206A", ""},
+    {{"around_the_controls"}, "\u200D\u2027\u202F\u2065", ""},
+    // What shows as nothing and no name needs, beside what names need.
+    {{"zero_width_space"}, "z\u200Bw.tga", "z\\342\\200\\213w.tga"},
+    {{"word_joiner_and_invisible_plus"}, "\u2060\u2064", "\\342\\201\\240\\342\\201\\244"},
+    {{"deprecated_format"}, "\u206A\u206F", "\\342\\201\\252\\342\\201\\257"},
+    {{"byte_order_mark"}, "\uFEFF.tga", "\\357\\273\\277.tga"},
+    {{"hangul_fillers"}, "\u3164\uFFA0", "\\343\\205\\244\\357\\276\\240"},
+    {{"language_tag"}, "\U000E0001", "\\363\\240\\200\\201"},
+    {{"variation_selectors"}, "\u2764\uFE0F\u845B\U000E0100.tga", ""},
+    {{"flag_of_scotland"},
+     "\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F.tga",
+     ""},
+    {{"grapheme_joiner_and_conjoining_fillers"}, "a\u034F\u115F\u1160", ""},
 };
 
 class Shown : public testing::TestWithParam<ShownCase> {};

@@ -162,11 +162,11 @@ TEST_F(Reader, MissingFileFailsToOpen)
     EXPECT_EQ(read_tga_header("").status, ReadStatus::OpenFailed);
 }
 
-TEST_F(Reader, DirectoryIsNoHeader)
+TEST_F(Reader, FolderIsAFailedRead)
 {
-    // Some systems refuse to open a directory, others open it and fail the read.
-    const ReadStatus s = read_tga_header(dir.path().c_str()).status;
-    EXPECT_TRUE(s == ReadStatus::OpenFailed || s == ReadStatus::ReadFailed);
+    // POSIX opens a folder and fails its read; Windows refuses to open
+    // one. Either way it is a file with no header.
+    EXPECT_EQ(read_tga_header(dir.path().c_str()).status, ReadStatus::ReadFailed);
 }
 
 } // namespace
