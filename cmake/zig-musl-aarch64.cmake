@@ -7,4 +7,5 @@ set(kestrum_qemu aarch64)
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(KESTRUM_ARCHIVE_ARCH aarch64)
+set(KESTRUM_DEB_ARCH arm64) # the .deb's architecture
 include(${CMAKE_CURRENT_LIST_DIR}/zig.cmake)

@@ -8,4 +8,5 @@ set(kestrum_qemu arm)
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR armv7l)
 set(KESTRUM_ARCHIVE_ARCH armv7)
+set(KESTRUM_DEB_ARCH armhf) # the .deb's architecture
 include(${CMAKE_CURRENT_LIST_DIR}/zig.cmake)

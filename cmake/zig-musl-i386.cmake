@@ -6,4 +6,5 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(KESTRUM_RUNNER_KIND native)
 set(KESTRUM_ARCHIVE_ARCH i386)
+set(KESTRUM_DEB_ARCH i386) # the .deb's architecture
 include(${CMAKE_CURRENT_LIST_DIR}/zig.cmake)

@@ -95,6 +95,8 @@ ZIG_GLOBAL_CACHE_DIR='${kestrum_zig_dir}/cache' exec '${kestrum_zig}' ${command}
 endforeach()
 set(CMAKE_C_COMPILER ${kestrum_zig_bin}/cc) # GoogleTest's sources enable C too
 set(CMAKE_CXX_COMPILER ${kestrum_zig_bin}/c++)
+# zig has no objdump: LLVM's reads every processor, for the hardening checks.
+find_program(CMAKE_OBJDUMP NAMES llvm-objdump llvm-objdump-14)
 set(CMAKE_AR ${kestrum_zig_bin}/ar CACHE FILEPATH "")
 set(CMAKE_RANLIB ${kestrum_zig_bin}/ranlib CACHE FILEPATH "")
 

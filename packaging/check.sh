@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# check.sh BUILD_DIR VERSION SYSTEM dynamic|static rpm|no-rpm [RUNNER...]:
+# check.sh BUILD_DIR VERSION SYSTEM dynamic|static|static-pie rpm|no-rpm [RUNNER...]:
 # check what `cmake --install` and cpack make from a configured and built
 # tree, without installing anything on this machine. CMake names the
 # project's version, the system it builds for, how the binary is linked,
 # whether an .rpm is made for its processor, and the runner of a cross
-# build, through which the packaged binary runs: dynamic Linux gives the
-# install tree, the .deb (lintian-clean) and the .rpm; static Linux the
-# tarball for any Linux; Windows the zip.
+# build, through which the packaged binary runs: Linux gives the install
+# tree, the .deb (lintian-clean) and the .rpm, and a static build the
+# tarball for any Linux too, all three with the same binary, which needs
+# no C library and asks for none; macOS the tarball; Windows the zip.
 set -euo pipefail
 build=$(realpath "$1")
 src=$(realpath "$(dirname "$0")/..")
@@ -84,21 +85,33 @@ runs() { # runs BINARY
         fail "the packaged kestrum said '$out', status $status"
 }
 
-# A tarball to unpack anywhere: static Linux, or macOS. Both hold the same
-# files, a README for the platform among them.
-if [[ $linking == static || $system == Darwin ]]; then
+# A static binary as it ships, read off its ELF headers, which stripping
+# keeps: no loader, no library, and as hardened as its linking allows.
+# What the code holds (stack protector, fortified calls) is read off the
+# build's own, unstripped binary.
+static_elf() { # static_elf BINARY
+    ! readelf -l "$1" | grep -q INTERP || fail "$1 asks for a loader"
+    [[ -z $(readelf -d "$1" | grep NEEDED) ]] || fail "$1 needs libraries"
+    readelf -l "$1" | grep -q GNU_RELRO || fail "$1 has no read-only relocations"
+    if [[ $linking == static-pie ]]; then
+        readelf -h "$1" | grep -q 'Type: *DYN' || fail "$1 is no static PIE"
+        readelf -d "$1" | grep -q -E 'BIND_NOW|FLAGS_1.*NOW' || fail "$1 binds lazily"
+    fi
+}
+
+# A tarball to unpack anywhere, its program at the top beside its README,
+# manual and licence: static Linux, or macOS.
+if [[ $linking != dynamic || $system == Darwin ]]; then
     (cd "$build" && cpack -G TGZ -B "$tmp/tgz" >/dev/null)
     top=$(cd "$tmp/tgz" && ls -d kestrum-"$version"-*.tar.gz)
     top=${top%.tar.gz}
     echo "package: $top.tar.gz"
     files=$(tar -tzf "$tmp/tgz/$top.tar.gz" | grep -v '/$' | sort | tr '\n' ' ')
-    want="$top/bin/kestrum $top/share/doc/kestrum/LICENSE $top/share/doc/kestrum/README"
-    want+=" $top/share/doc/kestrum/changelog.gz $top/share/doc/kestrum/copyright"
-    want+=" $top/share/man/man1/kestrum.1.gz "
+    want="$top/LICENSE $top/README $top/kestrum $top/kestrum.1 "
     [[ $files == "$want" ]] || fail "tarball holds: $files"
     tar -xzf "$tmp/tgz/$top.tar.gz" -C "$tmp"
-    bin=$tmp/$top/bin/kestrum
-    readme=$tmp/$top/share/doc/kestrum/README
+    tar_bin=$tmp/$top/kestrum
+    readme=$tmp/$top/README
     for want in 'Exit status' 'sha256sum --check' '/usr/local/bin'; do
         grep -q -F "$want" "$readme" || fail "README does not hold '$want'"
     done
@@ -107,27 +120,31 @@ if [[ $linking == static || $system == Darwin ]]; then
     fi
     if [[ $system == Darwin ]]; then
         # Nothing here runs it: its kind, and on arm64 its signature.
-        what=$(file -b "$bin")
-        [[ $what == "Mach-O 64-bit "*" executable"* ]] || fail "bin/kestrum is $what"
-        [[ $top == *-macOS-x86_64 ]] || bash "$src/tests/codesign.sh" "$bin" || failed=1
+        what=$(file -b "$tar_bin")
+        [[ $what == "Mach-O 64-bit "*" executable"* ]] || fail "kestrum is $what"
+        [[ $top == *-macOS-x86_64 ]] || bash "$src/tests/codesign.sh" "$tar_bin" || failed=1
         [[ $failed -eq 0 ]] && echo "package: ok: $files; $what"
         exit $failed
     fi
-    [[ $(file -b "$bin") == *"static"*" linked"* ]] || fail "not static: $(file -b "$bin")"
-    ! readelf -l "$bin" | grep -q INTERP || fail "bin/kestrum asks for a loader"
-    [[ -z $(readelf -d "$bin" | grep NEEDED) ]] || fail "bin/kestrum needs libraries"
-    runs "$bin"
-    [[ $failed -eq 0 ]] && echo "package: ok: $files; static, no loader, runs"
-    exit $failed
+    [[ $(file -b "$tar_bin") == *"static"*" linked"* ]] || fail "not static: $(file -b "$tar_bin")"
+    static_elf "$tar_bin"
+    bash "$src/tests/hardening.sh" "$build/kestrum" "$linking" >/dev/null ||
+        fail "the build's kestrum is not hardened: $(bash "$src/tests/hardening.sh" "$build/kestrum" "$linking")"
+    runs "$tar_bin"
 fi
 
 doc_files="./usr/share/doc/kestrum/changelog.gz ./usr/share/doc/kestrum/copyright"
-want_files="./usr/bin/kestrum $doc_files ./usr/share/man/man1/kestrum.1.gz "
+want_files="./usr/bin/kestrum $doc_files"
+[[ $linking == dynamic ]] || want_files+=" ./usr/share/lintian/overrides/kestrum"
+want_files+=" ./usr/share/man/man1/kestrum.1.gz "
 
 cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
 for f in bin/kestrum share/man/man1/kestrum.1.gz share/doc/kestrum/copyright share/doc/kestrum/changelog.gz; do
     [[ -f $tmp/prefix/$f ]] || fail "cmake --install left no $f"
 done
+installed=$(cd "$tmp/prefix" && find . -type f | sort | tr '\n' ' ')
+[[ $installed == "./bin/kestrum ./share/doc/kestrum/changelog.gz ./share/doc/kestrum/copyright ./share/man/man1/kestrum.1.gz " ]] ||
+    fail "cmake --install made: $installed"
 
 # The .deb: its files, its fields, and the tool run from the unpacked tree.
 (cd "$build" && cpack -G DEB -B "$tmp/deb" >/dev/null)
@@ -136,7 +153,12 @@ echo "package: $(basename "$deb")"
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | sort | tr '\n' ' ')
 [[ $files == "$want_files" ]] || fail "deb file list: $files"
 depends=$(dpkg-deb -f "$deb" Depends)
-[[ $depends =~ ^libc6( \(.*\))?$ ]] || fail "depends on more than libc: $depends"
+if [[ $linking == dynamic ]]; then
+    [[ $depends =~ ^libc6( \(.*\))?$ ]] || fail "depends on more than libc: $depends"
+else
+    [[ -z $depends ]] || fail "a static binary's package depends on $depends"
+    dpkg-deb -f "$deb" Description | grep -q 'runs on any' || fail "the description does not say where it runs"
+fi
 [[ $(dpkg-deb -f "$deb" Maintainer) == *"<maintainers@kestrum.invalid>" ]] || fail "maintainer"
 [[ -n $(dpkg-deb -f "$deb" Description) ]] || fail "no description"
 dpkg-deb -x "$deb" "$tmp/root"
@@ -145,28 +167,45 @@ for gz in usr/share/man/man1/kestrum.1.gz usr/share/doc/kestrum/changelog.gz; do
     gzip -t "$tmp/root/$gz" || fail "$gz is no gzip file"
 done
 runs "$tmp/root/usr/bin/kestrum"
-# lintian: nothing at all but the notice about running as root.
+if [[ $linking != dynamic ]]; then
+    cmp -s "$tmp/root/usr/bin/kestrum" "$tar_bin" || fail "the .deb and the tarball hold different binaries"
+fi
+# lintian: nothing at all but the notice about running as root; for a
+# static binary, the package's own override says why it is one.
 lint=$(lintian "$deb" 2>&1 | grep -v '^running with root privileges' || true)
 [[ -z $lint ]] || fail "lintian: $lint"
 
 if [[ $make_rpm != rpm ]]; then
-    [[ $failed -eq 0 ]] && echo "package: ok: $files; Depends: $depends"
+    [[ $failed -eq 0 ]] && echo "package: ok: $files; Depends: ${depends:-nothing}"
     exit $failed
 fi
 
-# The .rpm: the same files and no folder of the distribution's, the C
-# library alone as requirement, and rpmlint's only error the signature.
+# The .rpm: the same files but the lintian override, and no folder of the
+# distribution's; the C library alone as requirement, or for a static
+# binary nothing at all; rpmlint's only error the signature, and for a
+# static binary the one its rpmlintrc says is meant.
 (cd "$build" && cpack -G RPM -B "$tmp/rpm" >/dev/null)
 rpm=$(ls "$tmp"/rpm/kestrum-*.rpm)
 echo "package: $(basename "$rpm")"
 rpm_files=$(rpm -qpl "$rpm" | sed 's|^|.|' | sort | tr '\n' ' ')
 [[ $rpm_files == "./usr/bin/kestrum ./usr/share/doc/kestrum $doc_files ./usr/share/man/man1/kestrum.1.gz " ]] ||
     fail "rpm owns: $rpm_files"
-requires=$(rpm -qpR "$rpm" | grep -v -E '^(libc\.so\.6\(|ld-linux[^(]*\(|rtld\(GNU_HASH\)|rpmlib\()' || true)
-[[ -z $requires ]] || fail "rpm requires more than the C library: $requires"
+if [[ $linking == dynamic ]]; then
+    requires=$(rpm -qpR "$rpm" | grep -v -E '^(libc\.so\.6\(|ld-linux[^(]*\(|rtld\(GNU_HASH\)|rpmlib\()' || true)
+    [[ -z $requires ]] || fail "rpm requires more than the C library: $requires"
+    lintrc=()
+    requires="the C library alone"
+else
+    requires=$(rpm -qpR "$rpm" | grep -v -E '^rpmlib\(' || true)
+    [[ -z $requires ]] || fail "a static binary's rpm requires $requires"
+    (cd "$tmp/rpm" && mkdir unpacked && cd unpacked && rpm2cpio "$rpm" | cpio -id --quiet)
+    cmp -s "$tmp/rpm/unpacked/usr/bin/kestrum" "$tar_bin" || fail "the .rpm and the tarball hold different binaries"
+    lintrc=(-r "$src/packaging/kestrum.rpmlintrc")
+    requires=nothing
+fi
 [[ $(rpm -qp --qf '%{LICENSE}' "$rpm") == MIT ]] || fail "rpm licence"
-rpmlint_errors=$(rpmlint "$rpm" 2>&1 | grep ': E: ' | grep -v ': E: no-signature' || true)
+rpmlint_errors=$(rpmlint "${lintrc[@]}" "$rpm" 2>&1 | grep ': E: ' | grep -v ': E: no-signature' || true)
 [[ -z $rpmlint_errors ]] || fail "rpmlint: $rpmlint_errors"
 
-[[ $failed -eq 0 ]] && echo "package: ok: $files; Depends: $depends; rpm requires libc only"
+[[ $failed -eq 0 ]] && echo "package: ok: $files; Depends: ${depends:-nothing}; rpm requires $requires"
 exit $failed

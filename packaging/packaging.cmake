@@ -1,5 +1,5 @@
-# Install rules and packages: cpack -G DEB or RPM in a Linux build tree,
-# cpack -G TGZ in a static one, cpack -G ZIP in the MinGW one.
+# Install rules and packages: cpack -G DEB (and RPM) in a Linux build tree,
+# DEB, RPM and TGZ in a static one, TGZ on macOS, ZIP in the MinGW one.
 include(GNUInstallDirs)
 set(pkg_dir ${PROJECT_SOURCE_DIR}/packaging)
 
@@ -49,14 +49,19 @@ else()
         COMMAND ${KESTRUM_GZIP} -9n -c ${pkg_dir}/changelog > changelog.gz
         DEPENDS ${pkg_dir}/changelog)
     add_custom_target(kestrum_docs ALL DEPENDS kestrum.1.gz changelog.gz)
-    install(TARGETS kestrum RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kestrum.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    # As a distribution lays it out: what `cmake --install`, the .deb and
+    # the .rpm hold.
+    install(TARGETS kestrum RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT system)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kestrum.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+        COMPONENT system)
     install(FILES ${pkg_dir}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT system)
     if(KESTRUM_STATIC OR APPLE)
         # A static binary runs on any Linux of its processor, and a macOS
         # one on any Mac of its processor: a tarball to unpack anywhere,
-        # with the licence under its usual name and a README for it.
+        # the program at its top beside its README, manual and licence, as
+        # the well-known releases lay theirs out. Only the tarball holds
+        # these, so `cmake --install` leaves them out.
         if(APPLE)
             set(platform macOS)
             set(file_system macOS)
@@ -76,14 +81,23 @@ else()
                 ${pkg_dir}/readme-text.cmake
             VERBATIM)
         add_custom_target(kestrum_readme ALL DEPENDS README)
-        install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_BINARY_DIR}/README
-            DESTINATION ${CMAKE_INSTALL_DOCDIR})
-        set(CPACK_GENERATOR TGZ)
+        install(TARGETS kestrum RUNTIME DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
+        install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README ${PROJECT_SOURCE_DIR}/LICENSE
+            ${PROJECT_SOURCE_DIR}/man/kestrum.1 DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
         if(APPLE)
+            set(CPACK_GENERATOR TGZ)
             set(CPACK_PACKAGE_FILE_NAME kestrum-${PROJECT_VERSION}-macOS-${KESTRUM_ARCHIVE_ARCH})
+            set(CPACK_ARCHIVE_FILE_NAME ${CPACK_PACKAGE_FILE_NAME})
         else()
-            set(CPACK_PACKAGE_FILE_NAME
+            # The same binary in a .deb and an .rpm too, for a distribution
+            # of either kind, old or new.
+            set(CPACK_GENERATOR DEB TGZ)
+            set(CPACK_ARCHIVE_FILE_NAME
                 kestrum-${PROJECT_VERSION}-${file_system}-${KESTRUM_ARCHIVE_ARCH}-static)
+            # lintian takes a static binary for a mistake; here it is meant.
+            install(FILES ${pkg_dir}/lintian-overrides
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kestrum
+                COMPONENT debian EXCLUDE_FROM_ALL)
         endif()
     else()
         set(CPACK_GENERATOR DEB)
@@ -99,6 +113,11 @@ set(CPACK_PACKAGE_DESCRIPTION
 exit status whether the image is at most 32x32 pixels at 24 bits per pixel
 or more. Nothing past the header is read, so a probe costs the same
 whatever the size of the file. Meant for scripts and asset pipelines.")
+if(KESTRUM_STATIC AND NOT APPLE)
+    string(APPEND CPACK_PACKAGE_DESCRIPTION "
+The program is linked statically: it needs no C library, and runs on any
+Linux of its processor, old or new.")
+endif()
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 # A Mach-O program is stripped by the linker instead (see CMakeLists.txt):
 # a signed arm64 program must not change after the link.
@@ -109,18 +128,26 @@ endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 if(KESTRUM_DEB_ARCH)
-    # A Debian cross build: its own architecture, and Depends read off the
-    # binary (cpack-config.cmake).
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${KESTRUM_DEB_ARCH})
-    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/kestrum-cpack.cmake CONTENT
-"set(kestrum_cross_deb ON)
+elseif(NOT KESTRUM_STATIC)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+# Read by cpack for each package: which files it holds (a tarball its
+# own), and a dynamic cross build's Depends, read off the binary.
+if(KESTRUM_STATIC OR APPLE)
+    set(kestrum_layout static)
+elseif(KESTRUM_DEB_ARCH)
+    set(kestrum_layout cross)
+else()
+    set(kestrum_layout native)
+endif()
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/kestrum-cpack.cmake CONTENT
+"set(kestrum_layout ${kestrum_layout})
+set(kestrum_build ${CMAKE_BINARY_DIR})
 set(kestrum_binary $<TARGET_FILE:kestrum>)
 include(${pkg_dir}/cpack-config.cmake)
 ")
-    set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/kestrum-cpack.cmake)
-else()
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-endif()
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/kestrum-cpack.cmake)
 
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_ARCHITECTURE ${CMAKE_SYSTEM_PROCESSOR})
@@ -135,10 +162,13 @@ set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 # With SOURCE_DATE_EPOCH set, rpmbuild takes it for the build time and the
 # files' times, and the build host is no one's machine: the package comes
 # out the same wherever it is made.
+# CPack has stripped the program and compressed the texts already, so
+# rpmbuild's own pass at both is off: the .rpm holds the very bytes that
+# the .deb and the tarball do.
 set(CPACK_RPM_SPEC_MORE_DEFINE
     "%define packager ${CPACK_PACKAGE_CONTACT}\n%define _build_id_links none
 %define use_source_date_epoch_as_buildtime 1\n%define clamp_mtime_to_source_date_epoch 1
-%define _buildhost kestrum.invalid")
+%define _buildhost kestrum.invalid\n%define __os_install_post %{nil}")
 set(CPACK_RPM_PACKAGE_GROUP "Applications/Multimedia")
 # These folders belong to the distribution, not to this package.
 list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
@@ -148,7 +178,7 @@ list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
 # an .rpm too where RPM distributions mostly run. Kept apart, since CPack
 # leaves CPACK_GENERATOR naming the source packages.
 set(KESTRUM_PACKAGE_GENERATORS ${CPACK_GENERATOR})
-if(CPACK_GENERATOR STREQUAL "DEB" AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|aarch64)$")
+if("DEB" IN_LIST CPACK_GENERATOR AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|aarch64)$")
     list(APPEND KESTRUM_PACKAGE_GENERATORS RPM)
 endif()
 file(WRITE ${CMAKE_BINARY_DIR}/kestrum-packages.txt "${KESTRUM_PACKAGE_GENERATORS}\n")

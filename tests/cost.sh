@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# cost.sh BINARY: the probe must cost what a bare C program costs. Fails if
-# the binary loads more than the C library, if a probe takes more than 1.10
-# times the instructions of /bin/true, or if a 64 GiB sparse file costs 1 %
-# more than an 18-byte one. Instruction counts (callgrind) do not depend on
+# cost.sh BINARY BAR: the probe must cost what a bare C program costs.
+# Fails if the binary loads more than the C library, if a probe takes more
+# than BAR times the instructions of /bin/true (1.10 for a dynamic binary,
+# 0.5 for a static one), or if a 64 GiB sparse file costs 1 % more than an
+# 18-byte one. Instruction counts (callgrind) do not depend on
 # how busy the machine is.
 set -euo pipefail
 src=$(realpath "$(dirname "$0")/..")
 source "$src/tests/need.sh"
 source "$src/bench/instructions.sh"
 bin=$(realpath "$1")
+bar=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
@@ -29,8 +31,8 @@ truncate -s 64G s.tga
 floor=$(instructions /bin/true)
 probe=$(instructions "$bin" h.tga)
 sparse=$(instructions "$bin" s.tga)
-awk -v f="$floor" -v p="$probe" -v s="$sparse" 'BEGIN {
+awk -v f="$floor" -v p="$probe" -v s="$sparse" -v bar="$bar" 'BEGIN {
     printf "cost: /bin/true %d, probe %d (%.3f x), 64 GiB sparse %d (%+.2f %%)\n", f, p, p / f, s, (s - p) * 100 / p
-    exit !(p <= 1.10 * f && s <= 1.01 * p && s >= 0.99 * p)
-}' || { echo "cost: FAIL: over 1.10 x /bin/true, or the file size shows"; failed=1; }
+    exit !(p <= bar * f && s <= 1.01 * p && s >= 0.99 * p)
+}' || { echo "cost: FAIL: over $bar x /bin/true, or the file size shows"; failed=1; }
 exit $failed

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# hardening.sh BINARY dynamic|static: the binary carries the hardening
-# Debian gives its packages. A dynamic one: hardening-check finds PIE,
-# stack protection, fortified functions, read-only relocations and
-# immediate binding. A static one (musl, which has no fortified functions)
-# is a static PIE with read-only relocations, immediate binding and stack
-# protection, read off its headers and code.
+# hardening.sh BINARY dynamic|static|static-pie: the binary carries the
+# hardening Debian gives its packages. A dynamic one: hardening-check
+# finds PIE, stack protection, fortified functions, read-only relocations
+# and immediate binding. A static one, read off its headers and code
+# (hardening-check reads only dynamic symbols, so it cannot): no loader,
+# read-only relocations and stack protection, fortified functions where
+# the C library has them (glibc's; musl has none), and as a static PIE
+# position independence and immediate binding too.
 set -euo pipefail
 source "$(dirname "$0")/need.sh"
 bin=$1
@@ -25,10 +27,22 @@ check() { # check WHAT COMMAND...
         failed=1
     fi
 }
+# The build's own objdump (KESTRUM_OBJDUMP), which knows its processor.
+# A call names its target in the disassembly on most processors; MIPS
+# calls through a register, and there the symbol table says what was
+# linked in for the code to call.
+code=$("${KESTRUM_OBJDUMP:-objdump}" -d --no-show-raw-insn "$bin")
+symbols=$(readelf -s -W "$bin")
+calls() { grep -q -E "<_*$1>" <<<"$code" || grep -q -E " _*$1\$" <<<"$symbols"; }
 echo "$bin:"
-check "Position Independent Executable" grep -q 'Type: *DYN' <(readelf -h "$bin")
 check "No loader (static)" bash -c "! readelf -l '$bin' | grep -q INTERP"
 check "Read-only relocations" grep -q GNU_RELRO <(readelf -l "$bin")
-check "Immediate binding" grep -q -E 'BIND_NOW|FLAGS_1.*NOW' <(readelf -d "$bin")
-check "Stack protected" grep -q -E 'call.*<__stack_chk_fail' <(objdump -d --no-show-raw-insn "$bin")
+check "Stack protected" calls __stack_chk_fail
+if grep -q ' _IO_2_1_stdout_$' <<<"$symbols"; then # glibc
+    check "Fortify Source functions" calls '(snprintf|fread)_chk'
+fi
+if [[ $2 == static-pie ]]; then
+    check "Position Independent Executable" grep -q 'Type: *DYN' <(readelf -h "$bin")
+    check "Immediate binding" grep -q -E 'BIND_NOW|FLAGS_1.*NOW' <(readelf -d "$bin")
+fi
 exit $failed
