@@ -1,8 +1,7 @@
 # Shared by the zig toolchain files, for the builds no Debian compiler
 # makes: macOS (Mach-O, built and linked here, run nowhere here) and static
 # musl. Each sets kestrum_zig_target (zig's -target, and kestrum_zig_cpu
-# for its -mcpu where the target's default is older than the processor
-# meant), CMAKE_SYSTEM_NAME, CMAKE_SYSTEM_PROCESSOR and KESTRUM_ARCHIVE_ARCH
+# for its -mcpu where the target's default is not the processor meant), CMAKE_SYSTEM_NAME, CMAKE_SYSTEM_PROCESSOR and KESTRUM_ARCHIVE_ARCH
 # (the processor as the archive's name gives it), and KESTRUM_RUNNER_KIND
 # where this machine runs what it builds as it is, or kestrum_qemu (qemu-user's
 # name for the processor) where qemu-user does; then includes this file.

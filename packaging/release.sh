@@ -35,8 +35,9 @@ for preset in "${presets[@]}"; do
 done
 
 # One macOS download for either processor, where llvm-lipo joins the two
-# macOS tarballs: the arm64 one with a universal bin/kestrum. Each slice
-# keeps its bytes, so the arm64 one's signature still holds.
+# macOS tarballs: the arm64 one with a universal kestrum, and a README
+# that says so. Each slice keeps its bytes, so the arm64 one's signature
+# still holds.
 lipo=$(command -v llvm-lipo || command -v llvm-lipo-14 || true)
 arm=$(find dist -name 'kestrum-*-macOS-arm64.tar.gz')
 intel=$(find dist -name 'kestrum-*-macOS-x86_64.tar.gz')
@@ -50,12 +51,17 @@ else
     mkdir -p "$staging/universal" "$staging/thin"
     tar -xzf "$arm" -C "$staging/universal"
     tar -xzf "$intel" -C "$staging/thin"
-    mv "$staging/universal/$top" "$staging/universal/$universal"
-    "$lipo" -create "$staging/universal/$universal/bin/kestrum" \
-        "$staging/thin/$(basename "$intel" .tar.gz)/bin/kestrum" -output "$staging/kestrum"
-    mv "$staging/kestrum" "$staging/universal/$universal/bin/kestrum"
-    "$lipo" -thin arm64 "$staging/universal/$universal/bin/kestrum" -output "$staging/kestrum-arm64"
+    dir=$staging/universal/$universal
+    mv "$staging/universal/$top" "$dir"
+    "$lipo" -create "$dir/kestrum" "$staging/thin/$(basename "$intel" .tar.gz)/kestrum" \
+        -output "$staging/kestrum"
+    mv "$staging/kestrum" "$dir/kestrum"
+    "$lipo" -thin arm64 "$dir/kestrum" -output "$staging/kestrum-arm64"
     bash tests/codesign.sh "$staging/kestrum-arm64" >/dev/null
+    version=${top#kestrum-}
+    cmake -DIN=README.md -DTEMPLATE=packaging/README.archive.in -DVERSION="${version%-macOS-arm64}" \
+        "-DPLATFORM=macOS on arm64 and x86_64 (universal)" -DMARKS=all -DOUT="$dir/README" \
+        -P packaging/readme-text.cmake
     # As CPack makes the others: sorted, owned by root, at SOURCE_DATE_EPOCH.
     tar -C "$staging/universal" --sort=name --owner=0 --group=0 --numeric-owner \
         --mtime="@$SOURCE_DATE_EPOCH" -cf - "$universal" | gzip -9n >"dist/$universal.tar.gz"
