@@ -433,11 +433,8 @@ KESTRUM_TABLE(Console, CONSOLE_CASES);
 // The console wraps the line at its width; the whole of it is there.
 TEST_F(E2e, MostBidiControlsShowWholeOnAConsole)
 {
-    std::string name, shown;
-    for (int i = 0; i < 30000; ++i) {
-        name += "\u202E";
-        shown += "\\342\\200\\256";
-    }
+    const std::string name = repeated("\u202E", 30000);
+    const std::string shown = repeated("\\342\\200\\256", 30000);
     Launch l;
     l.args = {name};
     l.out = Sink::File;

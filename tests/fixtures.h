@@ -25,6 +25,15 @@ inline TgaHeaderBytes tga_header(unsigned width, unsigned height, unsigned depth
     return b;
 }
 
+// s, n times over: a long name for the cases that test lengths.
+inline std::string repeated(const std::string &s, std::size_t n)
+{
+    std::string r;
+    for (std::size_t i = 0; i < n; ++i)
+        r += s;
+    return r;
+}
+
 inline std::string as_string(const TgaHeaderBytes &b)
 {
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): bytes as chars

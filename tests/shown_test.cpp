@@ -1,3 +1,4 @@
+#include "fixtures.h"
 #include "platform/shown.h"
 #include "table.h"
 
@@ -101,14 +102,6 @@ struct LineCase : table::Row {
     std::size_t size; // of the buffer
     std::string line; // empty: does not fit
 };
-
-std::string repeated(const std::string &s, std::size_t n)
-{
-    std::string r;
-    for (std::size_t i = 0; i < n; ++i)
-        r += s;
-    return r;
-}
 
 const std::string LONG_NAME(4000, '\x1B');
 const std::string LONG_SHOWN = repeated("\\033", 4000);
