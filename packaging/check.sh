@@ -53,7 +53,8 @@ if [[ $system == Windows ]]; then
         fail "README.txt holds the lines above, which are not for Windows users or are Markdown"
     fi
     # Its manifest lets a machine with LongPathsEnabled open long paths too.
-    unzip -p "$zip" "$top/kestrum.exe" | grep -a -q '<longPathAware [^>]*>true<' ||
+    unzip -p "$zip" "$top/kestrum.exe" >"$tmp/kestrum.exe"
+    grep -a -q '<longPathAware [^>]*>true<' "$tmp/kestrum.exe" ||
         fail "kestrum.exe declares no longPathAware"
     grep -q '^EXIT STATUS' "$tmp/kestrum.txt" || fail "kestrum.txt is not the manual"
     # Its examples are for cmd and PowerShell, and nothing in it or the
@@ -89,13 +90,18 @@ runs() { # runs BINARY
 # keeps: no loader, no library, and as hardened as its linking allows.
 # What the code holds (stack protector, fortified calls) is read off the
 # build's own, unstripped binary.
+# Each listing is read whole before grep looks at it: under pipefail, a
+# grep -q that stops at its match can fail the pipe of a writer not done.
 static_elf() { # static_elf BINARY
-    ! readelf -l "$1" | grep -q INTERP || fail "$1 asks for a loader"
-    [[ -z $(readelf -d "$1" | grep NEEDED) ]] || fail "$1 needs libraries"
-    readelf -l "$1" | grep -q GNU_RELRO || fail "$1 has no read-only relocations"
+    local segments dynamic
+    segments=$(readelf -l "$1")
+    dynamic=$(readelf -d "$1")
+    ! grep -q INTERP <<<"$segments" || fail "$1 asks for a loader"
+    ! grep -q NEEDED <<<"$dynamic" || fail "$1 needs libraries"
+    grep -q GNU_RELRO <<<"$segments" || fail "$1 has no read-only relocations"
     if [[ $linking == static-pie ]]; then
-        readelf -h "$1" | grep -q 'Type: *DYN' || fail "$1 is no static PIE"
-        readelf -d "$1" | grep -q -E 'BIND_NOW|FLAGS_1.*NOW' || fail "$1 binds lazily"
+        [[ $(readelf -h "$1") =~ Type:\ *DYN ]] || fail "$1 is no static PIE"
+        grep -q -E 'BIND_NOW|FLAGS_1.*NOW' <<<"$dynamic" || fail "$1 binds lazily"
     fi
 }
 
@@ -157,7 +163,7 @@ if [[ $linking == dynamic ]]; then
     [[ $depends =~ ^libc6( \(.*\))?$ ]] || fail "depends on more than libc: $depends"
 else
     [[ -z $depends ]] || fail "a static binary's package depends on $depends"
-    dpkg-deb -f "$deb" Description | grep -q 'runs on any' || fail "the description does not say where it runs"
+    [[ $(dpkg-deb -f "$deb" Description) == *"runs on any"* ]] || fail "the description does not say where it runs"
 fi
 [[ $(dpkg-deb -f "$deb" Maintainer) == *"<maintainers@kestrum.invalid>" ]] || fail "maintainer"
 [[ -n $(dpkg-deb -f "$deb" Description) ]] || fail "no description"

@@ -74,8 +74,8 @@ probe 2 "" "Wrong bitdepth (    8) : depth8.tga" depth8.tga
 probe 0 "" "KESTRUM: error reading from short.tga" short.tga
 probe 0 "" "KESTRUM: Can't open gone.tga for reading" gone.tga
 probe 2 "" $'KESTRUM: usage kestrum filename\nReturns 1 if small (32x32 or less), else returns 0'
-chroot "$root" env MANPAGER=cat man kestrum 2>&1 | grep -q 'tell from its header whether a TGA image is small' ||
-    fail "man kestrum finds no page there"
+page=$(chroot "$root" env MANPAGER=cat man kestrum 2>&1 || true)
+[[ $page == *"tell from its header whether a TGA image is small"* ]] || fail "man kestrum finds no page there"
 
 glibc=$(rpm -qpR "$rpm" | grep GLIBC || true)
 [[ -z $glibc ]] || fail "the .rpm asks for $glibc"
