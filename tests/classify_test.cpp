@@ -14,7 +14,7 @@ constexpr SizeVerdict W = SizeVerdict::WrongDepth;
 constexpr SizeVerdict S = SizeVerdict::Small;
 constexpr SizeVerdict N = SizeVerdict::NotSmall;
 
-const ClassifyCase CASES[] = {
+const ClassifyCase CLASSIFY_CASES[] = {
     {{"limit_inclusive"}, 32, 32, 24, S},
     {{"one_too_wide"}, 33, 32, 24, N},
     {{"one_too_tall"}, 32, 33, 24, N},
@@ -45,6 +45,6 @@ TEST_P(Classify, DepthFirstThenInclusiveSize)
     EXPECT_EQ(classify_header(h), c.verdict);
 }
 
-KESTRUM_TABLE(Classify, CASES);
+KESTRUM_TABLE(Classify, CLASSIFY_CASES);
 
 } // namespace

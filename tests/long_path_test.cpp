@@ -24,7 +24,7 @@ struct LongPathCase : table::Row {
     std::wstring opens_as; // empty: the path itself, unchanged
 };
 
-const LongPathCase CASES[] = {
+const LongPathCase LONG_PATH_CASES[] = {
     {{"short_relative"}, L"x.tga", L""},
     {{"short_trailing_dot"}, L"C:\\windows\\x.tga.", L""},
     {{"device_name"}, L"NUL", L""},
@@ -65,6 +65,6 @@ TEST_P(LongPath, OpensInItsExtendedLengthForm)
     }
 }
 
-KESTRUM_TABLE(LongPath, CASES);
+KESTRUM_TABLE(LongPath, LONG_PATH_CASES);
 
 } // namespace
