@@ -22,6 +22,10 @@ if(NOT KESTRUM_ZIG_CACHE)
     endif()
 endif()
 set(KESTRUM_ZIG_CACHE ${KESTRUM_ZIG_CACHE} CACHE PATH "Where the zig toolchain is unpacked and keeps its cache")
+# Handed on to the compiler checks' own projects, which read this file
+# again: without it they looked in HOME, and a check run with a HOME of its
+# own (the reproducible one) fetched zig all over again.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES KESTRUM_ZIG_CACHE)
 # Named by the pin, so that a new pin can never find an old zig.
 string(SUBSTRING ${kestrum_zig_sha512} 0 16 kestrum_zig_id)
 set(kestrum_zig_dir ${KESTRUM_ZIG_CACHE}/zig-${kestrum_zig_id})
