@@ -170,6 +170,8 @@ set(CPACK_RPM_SPEC_MORE_DEFINE
 %define use_source_date_epoch_as_buildtime 1\n%define clamp_mtime_to_source_date_epoch 1
 %define _buildhost kestrum.invalid\n%define __os_install_post %{nil}")
 set(CPACK_RPM_PACKAGE_GROUP "Applications/Multimedia")
+# Every packaged file at SOURCE_DATE_EPOCH, whatever its time in the tree.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/source-date.cmake)
 # These folders belong to the distribution, not to this package.
 list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
     /usr/share/man /usr/share/man/man1 /usr/share/doc)
