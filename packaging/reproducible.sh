@@ -23,6 +23,8 @@ export HOME=$tmp/home TMPDIR=$tmp/tmp
 mkdir -p "$HOME" "$TMPDIR"
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$src" log -1 --format=%ct)}
 export SOURCE_DATE_EPOCH
+# Built as a user builds it: not through a compiler cache of CI's.
+unset CMAKE_CXX_COMPILER_LAUNCHER
 
 pack() { # pack BUILD COPY: every generator's package from BUILD into COPY/packages
     local generator
