@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -204,8 +205,12 @@ Result run_child(const std::string &cwd, const Launch &l)
     std::vector<std::string> *writes[3] = {l.out == Sink::Writes ? &run.out_writes : nullptr,
                                            l.err == Sink::Writes ? &run.err_writes : nullptr,
                                            nullptr};
-    // A record is read whole or cut short: room for the longest line.
-    std::vector<char> buf(1 << 20);
+    // A record is read whole or cut short: room for the longest line. Left
+    // as it is, since each read fills what it returns: the test programs
+    // are built unoptimised, and a vector zeroing a megabyte one element at
+    // a time took a second a run under qemu.
+    const std::size_t buf_size = 1 << 20;
+    const std::unique_ptr<char[]> buf(new char[buf_size]);
     const double deadline = now_seconds() + 30;
     double exited_at = 0;
     int wstatus = 0;
@@ -221,11 +226,11 @@ Result run_child(const std::string &cwd, const Launch &l)
         for (int i = 0; i < 3; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0)
                 continue;
-            const ssize_t n = read(fds[i].fd, buf.data(), buf.size());
+            const ssize_t n = read(fds[i].fd, buf.get(), buf_size);
             if (n > 0) {
-                into[i]->append(buf.data(), static_cast<std::size_t>(n));
+                into[i]->append(buf.get(), static_cast<std::size_t>(n));
                 if (writes[i] != nullptr)
-                    writes[i]->emplace_back(buf.data(), static_cast<std::size_t>(n));
+                    writes[i]->emplace_back(buf.get(), static_cast<std::size_t>(n));
             } else { // the end, or EIO once no one holds the terminal
                 close(fds[i].fd);
                 fds[i].fd = -1;
