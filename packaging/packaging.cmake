@@ -159,18 +159,19 @@ set(CPACK_RPM_PACKAGE_SUMMARY "Tell from its header whether a TGA image is small
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 # The packager is the project, and the package holds its own files alone:
 # no /usr/lib/.build-id links to share with every other package.
-# With SOURCE_DATE_EPOCH set, rpmbuild takes it for the build time and the
-# files' times, and the build host is no one's machine: the package comes
-# out the same wherever it is made.
+# With SOURCE_DATE_EPOCH set, rpmbuild takes it for the build time (the
+# files already have it, from source-date.cmake below), and the build host
+# is no one's machine: the package comes out the same wherever it is made.
 # CPack has stripped the program and compressed the texts already, so
 # rpmbuild's own pass at both is off: the .rpm holds the very bytes that
 # the .deb and the tarball do.
 set(CPACK_RPM_SPEC_MORE_DEFINE
     "%define packager ${CPACK_PACKAGE_CONTACT}\n%define _build_id_links none
-%define use_source_date_epoch_as_buildtime 1\n%define clamp_mtime_to_source_date_epoch 1
+%define use_source_date_epoch_as_buildtime 1
 %define _buildhost kestrum.invalid\n%define __os_install_post %{nil}")
 set(CPACK_RPM_PACKAGE_GROUP "Applications/Multimedia")
-# Every packaged file at SOURCE_DATE_EPOCH, whatever its time in the tree.
+# Every packaged file at SOURCE_DATE_EPOCH, whatever its time in the tree,
+# for every generator.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/source-date.cmake)
 # These folders belong to the distribution, not to this package.
 list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
