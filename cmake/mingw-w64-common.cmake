@@ -22,9 +22,12 @@ find_program(KESTRUM_ENV env)
 set(KESTRUM_WINE_OVERRIDES winemenubuilder.exe,mscoree,mshtml=d)
 if(KESTRUM_WINE AND KESTRUM_ENV)
     set(KESTRUM_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-    # Nor does it write menu entries or look for Mono and Gecko in HOME.
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${KESTRUM_ENV} WINEPREFIX=${KESTRUM_WINEPREFIX}
-        WINEDEBUG=-all WINEDLLOVERRIDES=${KESTRUM_WINE_OVERRIDES} LC_ALL=C.UTF-8 ${KESTRUM_WINE})
+    # Nor does it write menu entries or look for Mono and Gecko in HOME, nor
+    # leave its server's folder in the user's TMPDIR: it keeps it in the
+    # prefix (wine.sh says the same).
+    set(KESTRUM_WINE_ENV WINEPREFIX=${KESTRUM_WINEPREFIX} TMPDIR=${KESTRUM_WINEPREFIX}/tmp
+        WINEDEBUG=-all WINEDLLOVERRIDES=${KESTRUM_WINE_OVERRIDES})
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${KESTRUM_ENV} ${KESTRUM_WINE_ENV} LC_ALL=C.UTF-8 ${KESTRUM_WINE})
 else()
     set(KESTRUM_RUNNER_MISSING "${kestrum_wine_loader} (apt-get install ${kestrum_wine_package})")
 endif()

@@ -8,11 +8,13 @@
 # after; its status is the program's.
 set -euo pipefail
 # WINEDLLOVERRIDES, from ctest, keeps wine from writing menus into HOME.
-export WINEPREFIX=$2 WINEDEBUG=-all
+# wine keeps its server's folder under TMPDIR and leaves it behind: in the
+# prefix, as for the tests that run through the build's emulator.
+export WINEPREFIX=$2 TMPDIR=$2/tmp WINEDEBUG=-all
 wineserver=$(dirname "$3")/wineserver
 case $1 in
 start)
-    mkdir -p "$WINEPREFIX"
+    mkdir -p "$TMPDIR"
     # A server left over from a run that never stopped it would keep the
     # wait below from ending.
     "$wineserver" -k </dev/null >/dev/null 2>&1 || true
