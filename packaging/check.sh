@@ -9,17 +9,10 @@
 # tarball for any Linux too, all three with the same binary, which needs
 # no C library and asks for none; macOS the tarball; Windows the zip.
 set -euo pipefail
-build=$(realpath "$1")
-src=$(realpath "$(dirname "$0")/..")
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
 # rpmbuild keeps a database in HOME, lintian a dictionary there and caches
-# in TMPDIR: both are this check's own.
-export HOME=$tmp/home TMPDIR=$tmp/tmp
-mkdir -p "$HOME" "$TMPDIR"
-failed=0
-fail() { echo "package: FAIL: $*"; failed=1; }
-source "$src/tests/need.sh"
+# in TMPDIR: both are this check's own (lib.sh).
+source "$(dirname "$0")/../tests/lib.sh"
+build=$(realpath "$1")
 version=$2
 system=$3
 linking=$4
@@ -27,7 +20,7 @@ make_rpm=$5
 runner=("${@:6}")
 
 if [[ $system == Windows ]]; then
-    (cd "$build" && cpack -G ZIP -B "$tmp/zip" >/dev/null)
+    (cd "$build" && logged cpack -G ZIP -B "$tmp/zip")
     # win64 or win32, as CPack names the build's processor.
     zip=$(ls "$tmp"/zip/kestrum-"$version"-win{64,32}.zip 2>/dev/null || true)
     [[ -f $zip ]] || fail "no kestrum-$version-win64.zip or -win32.zip"
@@ -69,10 +62,9 @@ if [[ $system == Windows ]]; then
         fail "README.txt refers to a Unix command"
     fi
     # The batch file is the README's, as the README shows it.
-    sed -n '/^```bat$/,/^```$/{/^```/d;s/$/\r/;p}' "$src/README.md" | cmp -s - "$tmp/atlas.cmd" ||
+    readme_block bat 1 | sed 's/$/\r/' | cmp -s - "$tmp/atlas.cmd" ||
         fail "atlas.cmd is not the README's batch file"
-    [[ $failed -eq 0 ]] && echo "package: ok: $(basename "$zip"): $files"
-    exit $failed
+    finish "$(basename "$zip"): $files"
 fi
 
 # The sample's verdict from a binary as it was packaged.
@@ -108,7 +100,7 @@ static_elf() { # static_elf BINARY
 # A tarball to unpack anywhere, its program at the top beside its README,
 # manual and licence: static Linux, or macOS.
 if [[ $linking != dynamic || $system == Darwin ]]; then
-    (cd "$build" && cpack -G TGZ -B "$tmp/tgz" >/dev/null)
+    (cd "$build" && logged cpack -G TGZ -B "$tmp/tgz")
     top=$(cd "$tmp/tgz" && ls -d kestrum-"$version"-*.tar.gz)
     top=${top%.tar.gz}
     echo "package: $top.tar.gz"
@@ -129,8 +121,7 @@ if [[ $linking != dynamic || $system == Darwin ]]; then
         what=$(file -b "$tar_bin")
         [[ $what == "Mach-O 64-bit "*" executable"* ]] || fail "kestrum is $what"
         [[ $top == *-macOS-x86_64 ]] || bash "$src/tests/codesign.sh" "$tar_bin" || failed=1
-        [[ $failed -eq 0 ]] && echo "package: ok: $files; $what"
-        exit $failed
+        finish "$files; $what"
     fi
     [[ $(file -b "$tar_bin") == *"static"*" linked"* ]] || fail "not static: $(file -b "$tar_bin")"
     static_elf "$tar_bin"
@@ -144,7 +135,7 @@ want_files="./usr/bin/kestrum $doc_files"
 [[ $linking == dynamic ]] || want_files+=" ./usr/share/lintian/overrides/kestrum"
 want_files+=" ./usr/share/man/man1/kestrum.1.gz "
 
-cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
+logged cmake --install "$build" --prefix "$tmp/prefix"
 for f in bin/kestrum share/man/man1/kestrum.1.gz share/doc/kestrum/copyright share/doc/kestrum/changelog.gz; do
     [[ -f $tmp/prefix/$f ]] || fail "cmake --install left no $f"
 done
@@ -153,7 +144,7 @@ installed=$(cd "$tmp/prefix" && find . -type f | sort | tr '\n' ' ')
     fail "cmake --install made: $installed"
 
 # The .deb: its files, its fields, and the tool run from the unpacked tree.
-(cd "$build" && cpack -G DEB -B "$tmp/deb" >/dev/null)
+(cd "$build" && logged cpack -G DEB -B "$tmp/deb")
 deb=$(ls "$tmp"/deb/kestrum_*.deb)
 echo "package: $(basename "$deb")"
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | sort | tr '\n' ' ')
@@ -181,16 +172,13 @@ fi
 lint=$(lintian "$deb" 2>&1 | grep -v '^running with root privileges' || true)
 [[ -z $lint ]] || fail "lintian: $lint"
 
-if [[ $make_rpm != rpm ]]; then
-    [[ $failed -eq 0 ]] && echo "package: ok: $files; Depends: ${depends:-nothing}"
-    exit $failed
-fi
+[[ $make_rpm == rpm ]] || finish "$files; Depends: ${depends:-nothing}"
 
 # The .rpm: the same files but the lintian override, and no folder of the
 # distribution's; the C library alone as requirement, or for a static
 # binary nothing at all; rpmlint's only error the signature, and for a
 # static binary the one its rpmlintrc says is meant.
-(cd "$build" && cpack -G RPM -B "$tmp/rpm" >/dev/null)
+(cd "$build" && logged cpack -G RPM -B "$tmp/rpm")
 rpm=$(ls "$tmp"/rpm/kestrum-*.rpm)
 echo "package: $(basename "$rpm")"
 rpm_files=$(rpm -qpl "$rpm" | sed 's|^|.|' | sort | tr '\n' ' ')
@@ -213,5 +201,4 @@ fi
 rpmlint_errors=$(rpmlint "${lintrc[@]}" "$rpm" 2>&1 | grep ': E: ' | grep -v ': E: no-signature' || true)
 [[ -z $rpmlint_errors ]] || fail "rpmlint: $rpmlint_errors"
 
-[[ $failed -eq 0 ]] && echo "package: ok: $files; Depends: ${depends:-nothing}; rpm requires $requires"
-exit $failed
+finish "$files; Depends: ${depends:-nothing}; rpm requires $requires"

@@ -185,4 +185,13 @@ if("DEB" IN_LIST CPACK_GENERATOR AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|aa
     list(APPEND KESTRUM_PACKAGE_GENERATORS RPM)
 endif()
 file(WRITE ${CMAKE_BINARY_DIR}/kestrum-packages.txt "${KESTRUM_PACKAGE_GENERATORS}\n")
+# What cpack runs for each generator besides CMake's own code, so that the
+# checks that make packages can name it: CPackDeb reads a dynamic binary's
+# libraries with file and dpkg-shlibdeps, CPackRPM hands the package to
+# rpmbuild, and the archives need nothing.
+set(KESTRUM_CPACK_NEEDS_DEB "")
+if(CPACK_DEBIAN_PACKAGE_SHLIBDEPS)
+    set(KESTRUM_CPACK_NEEDS_DEB file dpkg-shlibdeps)
+endif()
+set(KESTRUM_CPACK_NEEDS_RPM rpmbuild)
 include(CPack)

@@ -1,26 +1,38 @@
 #!/usr/bin/env bash
-# reproducible.sh GENERATORS BUILD CONFIGURE-ARGS...: the packages
-# (GENERATORS, a comma-separated list of CPack generators) made from the
-# build tree BUILD, as the release makes them, and made again from a copy
-# of the work tree in another folder, configured with CONFIGURE-ARGS as
-# BUILD is and built afresh. With SOURCE_DATE_EPOCH set to the last
-# commit's time, every package must come out byte for byte the same,
-# archives with the same file order, times and owners.
+# reproducible.sh GENERATORS BUILD CONFIGURE-ARGS...: the packages made
+# from the build tree BUILD, as the release makes them, and made again
+# from a copy of the work tree in another folder, configured with
+# CONFIGURE-ARGS as BUILD is and built afresh. With SOURCE_DATE_EPOCH set
+# to the last commit's time, every package must come out byte for byte the
+# same, archives with the same file order, times and owners. GENERATORS
+# names each CPack generator with the tools cpack runs for it, as CMake
+# knows them (DEB=file+dpkg-shlibdeps,RPM=rpmbuild,TGZ): a generator whose
+# tools are missing is left out, by name, and the check skips by name if
+# that leaves none.
 set -euo pipefail
-src=$(realpath "$(dirname "$0")/..")
-source "$src/tests/need.sh"
-if ! git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    echo "reproducible.sh: skipped: $src is not a git checkout"
-    exit 77
-fi
-IFS=, read -r -a generators <<<"$1"
+source "$(dirname "$0")/../tests/lib.sh"
+git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1 || skip "$src is not a git checkout"
+IFS=, read -r -a entries <<<"$1"
 build=$(realpath "$2")
 shift 2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-# What cpack's tools write to HOME and TMPDIR stays in this check's folder.
-export HOME=$tmp/home TMPDIR=$tmp/tmp
-mkdir -p "$HOME" "$TMPDIR"
+generators=()
+left_out=()
+for entry in "${entries[@]}"; do
+    IFS=+ read -r -a tools <<<"${entry#*=}"
+    [[ $entry == *=* ]] || tools=()
+    missing=()
+    for tool in "${tools[@]}"; do command -v "$tool" >/dev/null || missing+=("$tool"); done
+    if ((${#missing[@]})); then
+        left_out+=("${entry%%=*} (${missing[*]} not installed)")
+    else
+        generators+=("${entry%%=*}")
+    fi
+done
+if ((${#left_out[@]})); then
+    ((${#generators[@]})) || skip "no package can be made here: ${left_out[*]}"
+    [[ ${KESTRUM_REQUIRE_CHECKS:-} != 1 ]] || fail "left out, and KESTRUM_REQUIRE_CHECKS=1: ${left_out[*]}"
+    echo "$check: left out: ${left_out[*]}"
+fi
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$src" log -1 --format=%ct)}
 export SOURCE_DATE_EPOCH
 # Built as a user builds it: not through a compiler cache of CI's.
@@ -29,28 +41,20 @@ unset CMAKE_CXX_COMPILER_LAUNCHER
 pack() { # pack BUILD COPY: every generator's package from BUILD into COPY/packages
     local generator
     for generator in "${generators[@]}"; do
-        (cd "$1" && cpack -G "$generator" -B "$tmp/$2/packages" >/dev/null 2>&1)
+        (cd "$1" && logged cpack -G "$generator" -B "$tmp/$2/packages")
     done
     (cd "$tmp/$2/packages" && find . -maxdepth 1 -type f -name 'kestrum*' | sort) >"$tmp/$2/list"
 }
 pack "$build" this-build
-mkdir -p "$tmp/second-folder/src"
-# The work tree as it stands: tracked files and new ones not ignored.
-(cd "$src" && git ls-files -z --cached --others --exclude-standard |
-    while IFS= read -r -d "" f; do if [[ -e $f ]]; then cp --parents "$f" "$tmp/second-folder/src"; fi; done)
-cmake -S "$tmp/second-folder/src" -B "$tmp/second-folder/build" -DKESTRUM_TESTS=OFF "$@" >/dev/null
-cmake --build "$tmp/second-folder/build" >/dev/null
+worktree "$tmp/second-folder/src"
+logged cmake -S "$tmp/second-folder/src" -B "$tmp/second-folder/build" -DKESTRUM_TESTS=OFF "$@"
+logged cmake --build "$tmp/second-folder/build"
 pack "$tmp/second-folder/build" second-folder
-cmp -s "$tmp/this-build/list" "$tmp/second-folder/list" || {
-    echo "reproducible: FAIL: the two builds made different packages"
-    exit 1
-}
-failed=0
+cmp -s "$tmp/this-build/list" "$tmp/second-folder/list" || fail "the two builds made different packages"
 while read -r package; do
     sums=$(cd "$tmp" && sha256sum {this-build,second-folder}/packages/"$package")
     echo "$sums"
-    [[ $(cut -d' ' -f1 <<<"$sums" | uniq | wc -l) -eq 1 ]] || { echo "reproducible: FAIL: $package differs"; failed=1; }
+    [[ $(cut -d' ' -f1 <<<"$sums" | uniq | wc -l) -eq 1 ]] || fail "$package differs"
 done <"$tmp/this-build/list"
-[[ -s $tmp/this-build/list ]] || { echo "reproducible: FAIL: no package made"; failed=1; }
-[[ $failed -eq 0 ]] && echo "reproducible: ok: ${generators[*]} the same from both folders (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
-exit $failed
+[[ -s $tmp/this-build/list ]] || fail "no package made"
+finish "${generators[*]} the same from both folders (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"

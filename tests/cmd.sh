@@ -5,25 +5,23 @@
 # then with names that cmd would take apart, typed at its prompt as a user
 # types them, and where kestrum is not on PATH.
 set -euo pipefail
-source "$(dirname "$0")/need.sh"
+source "$(dirname "$0")/lib.sh"
 wine=$1
 build=$(realpath "$2")
-src=$(realpath "$(dirname "$0")/..")
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failed=0
-fail() { echo "cmd: FAIL: $*"; failed=1; }
+# The run's wine server keeps its folder in the prefix (ctest's TMPDIR,
+# which this check's own replaced).
+wine() { TMPDIR=$WINEPREFIX/tmp "$wine" "$@"; }
 
-(cd "$build" && cpack -G ZIP -B "$tmp/zip" >/dev/null)
+(cd "$build" && logged cpack -G ZIP -B "$tmp/zip")
 zip=$(ls "$tmp"/zip/kestrum-"$3"-win*.zip)
-unzip -q "$zip" -d "$tmp"
+logged unzip -q "$zip" -d "$tmp"
 dir=$tmp/$(basename "$zip" .zip)
-cp "$src/samples/small.tga" "$src/samples/large.tga" "$dir"
+fixtures "$dir"
 for image in small large; do
     # cmd /c exits with the last ERRORLEVEL, kestrum's own status: what it
     # prints is what is checked.
-    got=$(cd "$dir" && "$wine" cmd /c atlas.cmd "$image.tga" </dev/null | tr -d '\r' || true)
-    want=$(sed -n "/^\`atlas.cmd $image.tga\` prints:$/,/^\`\`\`$/p" "$src/README.md" | sed '1,3d;$d')
+    got=$(cd "$dir" && wine cmd /c atlas.cmd "$image.tga" </dev/null | tr -d '\r' || true)
+    want=$(readme_block_after "\`atlas.cmd $image.tga\` prints:")
     echo "$got"
     [[ $got == "$want" ]] || fail "atlas.cmd $image.tga printed otherwise; the README says:"$'\n'"$want"
 done
@@ -32,9 +30,9 @@ done
 # wine's cmd drops it from every batch argument it expands (%1, %~1, %*),
 # where the cmd of Windows keeps it.
 mkdir "$dir/elsewhere"
-cp "$dir/atlas.cmd" "$src/samples/small.tga" "$dir/elsewhere"
-cp "$src/fuzz/corpus/depth8_16" "$dir/low&(8).tga"
-cp "$src/samples/large.tga" "$dir/big (2).tga"
+cp "$dir/atlas.cmd" "$dir/small.tga" "$dir/elsewhere"
+cp "$dir/depth8.tga" "$dir/low&(8).tga"
+cp "$dir/large.tga" "$dir/big (2).tga"
 typed=('@echo off')
 want=
 for name in "tex (1).tga" "a&b.tga" "x^y.tga" "wow!.tga"; do
@@ -52,9 +50,8 @@ typed+=('cd elsewhere' 'atlas.cmd small.tga' 'exit')
 want+="atlas.cmd: not probed: kestrum did not run, status 9009"$'\n'
 printf '%s\r\n' "${typed[@]}" >"$dir/typed.txt"
 # What cmd prints before @echo off takes effect: its banner and a prompt.
-got=$(cd "$dir" && "$wine" cmd <typed.txt 2>&1 | tr -d '\r' | sed '1,2d;3s/^[^>]*>//' |
+got=$(cd "$dir" && wine cmd <typed.txt 2>&1 | tr -d '\r' | sed '1,2d;3s/^[^>]*>//' |
     grep -v 'as an internal or external command' || true)
 echo "$got"
 [[ $got$'\n' == "$want" ]] || fail "atlas.cmd took a name apart; wanted:"$'\n'"$want"
-[[ $failed -eq 0 ]] && echo "cmd: ok"
-exit $failed
+finish "atlas.cmd under wine's cmd, as the README shows it and with names cmd would take apart"

@@ -5,9 +5,12 @@
 # after the link (stripping, say) would leave the hashes stale. Read with
 # od, dd and sha256sum, since nothing here runs codesign.
 set -euo pipefail
-source "$(dirname "$0")/need.sh"
+source "$(dirname "$0")/lib.sh"
 bin=$1
-fail() { echo "codesign: FAIL: $bin: $*"; exit 1; }
+invalid() {
+    fail "$bin: $*"
+    finish
+}
 # u32 OFFSET le|be: the 32-bit number at OFFSET.
 u32() {
     local b
@@ -16,7 +19,7 @@ u32() {
 }
 u8() { echo $((16#$(od -An -v -tx1 -j "$1" -N 1 "$bin" | tr -d ' '))); }
 
-[[ $(u32 0 le) -eq $((0xfeedfacf)) ]] || fail "not a 64-bit Mach-O file"
+[[ $(u32 0 le) -eq $((0xfeedfacf)) ]] || invalid "not a 64-bit Mach-O file"
 commands=$(u32 16 le)
 at=32
 signature=
@@ -26,28 +29,28 @@ for ((i = 0; i < commands; i++)); do
     fi
     at=$((at + $(u32 $((at + 4)) le)))
 done
-[[ -n $signature ]] || fail "no code signature"
+[[ -n $signature ]] || invalid "no code signature"
 # The SuperBlob and its blobs are big-endian.
-[[ $(u32 "$signature" be) -eq $((0xfade0cc0)) ]] || fail "no signature SuperBlob"
+[[ $(u32 "$signature" be) -eq $((0xfade0cc0)) ]] || invalid "no signature SuperBlob"
 directory=
 for ((i = 0; i < $(u32 $((signature + 8)) be); i++)); do
     if [[ $(u32 $((signature + 12 + 8 * i)) be) -eq 0 ]]; then # the CodeDirectory slot
         directory=$((signature + $(u32 $((signature + 16 + 8 * i)) be)))
     fi
 done
-[[ -n $directory && $(u32 "$directory" be) -eq $((0xfade0c02)) ]] || fail "no CodeDirectory"
+[[ -n $directory && $(u32 "$directory" be) -eq $((0xfade0c02)) ]] || invalid "no CodeDirectory"
 hashes=$((directory + $(u32 $((directory + 16)) be)))
 slots=$(u32 $((directory + 28)) be)
 limit=$(u32 $((directory + 32)) be)
 size=$(u8 $((directory + 36)))
 type=$(u8 $((directory + 37)))
 page=$((1 << $(u8 $((directory + 39)))))
-[[ $type -eq 2 && $size -eq 32 ]] || fail "CodeDirectory hashes are not SHA-256"
-[[ $((slots * page)) -ge $limit ]] || fail "$slots pages do not cover $limit bytes"
+[[ $type -eq 2 && $size -eq 32 ]] || invalid "CodeDirectory hashes are not SHA-256"
+[[ $((slots * page)) -ge $limit ]] || invalid "$slots pages do not cover $limit bytes"
 for ((i = 0; i < slots; i++)); do
     length=$((limit - i * page < page ? limit - i * page : page))
     got=$(dd if="$bin" bs=1 skip=$((i * page)) count=$length status=none | sha256sum | cut -d' ' -f1)
     want=$(od -An -v -tx1 -j $((hashes + i * size)) -N "$size" "$bin" | tr -d ' \n')
-    [[ $got == "$want" ]] || fail "page $i's hash is stale"
+    [[ $got == "$want" ]] || invalid "page $i's hash is stale"
 done
-echo "codesign: ok: $bin: $slots pages of $page bytes, every hash matches"
+finish "$bin: $slots pages of $page bytes, every hash matches"

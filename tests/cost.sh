@@ -6,22 +6,15 @@
 # 18-byte one. Instruction counts (callgrind) do not depend on
 # how busy the machine is.
 set -euo pipefail
-src=$(realpath "$(dirname "$0")/..")
-source "$src/tests/need.sh"
+source "$(dirname "$0")/lib.sh"
 source "$src/bench/instructions.sh"
 bin=$(realpath "$1")
 bar=$2
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-cd "$dir"
+cd "$tmp"
 
-failed=0
 needed=$(readelf -d "$bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
 echo "cost: loads: ${needed:-nothing (static)}"
-if grep -q 'libstdc++\|libgcc_s' <<<"$needed"; then
-    echo "cost: FAIL: the C++ runtime is loaded at start-up"
-    failed=1
-fi
+! grep -q 'libstdc++\|libgcc_s' <<<"$needed" || fail "the C++ runtime is loaded at start-up"
 
 # The 18-byte header of a small image, and the same header before a hole,
 # under a name of the same length, so that only the size differs.
@@ -34,5 +27,5 @@ sparse=$(instructions "$bin" s.tga)
 awk -v f="$floor" -v p="$probe" -v s="$sparse" -v bar="$bar" 'BEGIN {
     printf "cost: /bin/true %d, probe %d (%.3f x), 64 GiB sparse %d (%+.2f %%)\n", f, p, p / f, s, (s - p) * 100 / p
     exit !(p <= bar * f && s <= 1.01 * p && s >= 0.99 * p)
-}' || { echo "cost: FAIL: over $bar x /bin/true, or the file size shows"; failed=1; }
-exit $failed
+}' || fail "over $bar x /bin/true, or the file size shows"
+finish "within $bar x /bin/true, whatever the file's size"

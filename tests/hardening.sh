@@ -8,23 +8,21 @@
 # the C library has them (glibc's; musl has none), and as a static PIE
 # position independence and immediate binding too.
 set -euo pipefail
-source "$(dirname "$0")/need.sh"
+source "$(dirname "$0")/lib.sh"
 bin=$1
 if [[ $2 == dynamic ]]; then
     # Debian 12's own start files carry no CET marks, so no binary here can
     # claim control-flow protection; /usr/bin/file cannot either.
-    hardening-check --nocfprotection "$bin"
-    exit
+    hardening-check --nocfprotection "$bin" || fail "hardening-check finds the above missing"
+    finish "$bin"
 fi
-failed=0
 check() { # check WHAT COMMAND...
     local what=$1
     shift
     if "$@" >/dev/null; then
         echo " $what: yes"
     else
-        echo " $what: no"
-        failed=1
+        fail "$what: no"
     fi
 }
 # The build's own objdump (KESTRUM_OBJDUMP), which knows its processor.
@@ -45,4 +43,4 @@ if [[ $2 == static-pie ]]; then
     check "Position Independent Executable" grep -q 'Type: *DYN' <(readelf -h "$bin")
     check "Immediate binding" grep -q -E 'BIND_NOW|FLAGS_1.*NOW' <(readelf -d "$bin")
 fi
-exit $failed
+finish "$bin"

@@ -4,11 +4,9 @@
 # _FILE_OFFSET_BITS=64 makes the binary import fopen64 instead. Reads the
 # imports, so it also checks builds that cannot run here (armhf, armel).
 set -euo pipefail
-source "$(dirname "$0")/need.sh"
+source "$(dirname "$0")/lib.sh"
 imports=$(readelf --wide --dyn-syms "$1" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }' | sort -u)
 plain=$(grep -x -E 'fopen|freopen|open|openat|fstat|stat|lstat|lseek|fseeko|ftello|truncate|ftruncate|mmap' <<<"$imports" || true)
-if [[ -n $plain ]] || ! grep -qx fopen64 <<<"$imports"; then
-    echo "largefile: FAIL: $1 imports" $(grep -E 'open|stat|seek|tell|trunc|mmap' <<<"$imports")
-    exit 1
-fi
-echo "largefile: ok: $1 imports" $(grep -E 'open|stat|seek|tell|trunc|mmap' <<<"$imports")
+files=$(grep -E 'open|stat|seek|tell|trunc|mmap' <<<"$imports" | tr '\n' ' ' || true)
+[[ -z $plain ]] && grep -qx fopen64 <<<"$imports" || fail "$1 imports $files"
+finish "$1 imports $files"

@@ -8,28 +8,16 @@
 # pseudo-terminal with names that hold ESC, BEL and U+202E, neither sends
 # the terminal a control byte or a U+202E.
 set -euo pipefail
-source "$(dirname "$0")/need.sh"
-src=$(realpath "$(dirname "$0")/..")
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failed=0
-fail() { echo "readme: FAIL: $*"; failed=1; }
-
-# The Nth ```bash block of the README.
-block() { awk -v n="$1" '/^```bash$/ { k++; next } /^```$/ { if (k == n) exit } k == n' "$src/README.md"; }
-block 1 >"$tmp/atlas.sh"
-block 2 >"$tmp/tree.sh"
+source "$(dirname "$0")/lib.sh"
+readme_block bash 1 >"$tmp/atlas.sh"
+readme_block bash 2 >"$tmp/tree.sh"
 mkdir "$tmp/bin" "$tmp/nothing" "$tmp/textures" "$tmp/textures/sub"
 cp "$1" "$tmp/bin/kestrum"
 cd "$tmp"
 small=$src/samples/small.tga
-cp "$small" small.tga
-cp "$src/samples/large.tga" large.tga
-cp "$src/fuzz/corpus/depth8_16" depth8.tga
-for name in small.tga 'a b.tga' $'line\nfeed.tga' sub/deep.tga; do cp "$small" "textures/$name"; done
-cp "$src/samples/large.tga" textures/large.tga
-cp "$src/fuzz/corpus/depth8_16" textures/depth8.tga
-head -c 17 "$small" >textures/short.tga
+fixtures .
+fixtures textures
+for name in 'a b.tga' $'line\nfeed.tga' sub/deep.tga; do cp "$small" "textures/$name"; done
 # Nothing writes to it: probed, it would wait for ever.
 mkfifo textures/fifo.tga
 path=$tmp/bin:$PATH
@@ -64,30 +52,22 @@ want=$(printf '%s\n' "small: textures/small.tga" 'small: textures/a\ b.tga' \
 
 # On a terminal, names that would drive it or turn its line around: what
 # reaches the terminal holds no control byte but CR and LF, and no U+202E.
-if command -v script >/dev/null; then
-    hostile=($'osc\e]0;pwned\a.tga' $'rtl\u202Eagt.egral')
-    mkdir hostile
-    for name in "${hostile[@]}"; do
-        cp "$small" "$name"
-        cp "$small" "hostile/$name"
-    done
-    sed 's/find textures/find hostile/' tree.sh >tree-hostile.sh
-    on_terminal() { # on_terminal COMMAND...: what a terminal was sent
-        script -qec "$(printf '%q ' env PATH="$path" "$@")" /dev/null </dev/null
-    }
-    for run in "atlas.sh ${hostile[0]}" "atlas.sh ${hostile[1]}" "tree example"; do
-        case $run in
-        atlas.sh*) sent=$(on_terminal "$BASH" atlas.sh "${run#atlas.sh }" | od -An -c) ;;
-        *) sent=$(on_terminal "$BASH" tree-hostile.sh | od -An -c) ;;
-        esac
-        # od -c names every control byte as \e, \a, 033 or the like, and
-        # U+202E as its three bytes.
-        if grep -q -E '\\[abefv0]|[0-3][0-7][0-7]| 342 200 256' <<<"$(sed 's/\\[rn]//g' <<<"$sent")"; then
-            fail "$run sent a terminal a control byte or U+202E:"$'\n'"$sent"
-        fi
-    done
-else
-    fail "script(1) is not installed: the terminal cases cannot run"
-fi
-[[ $failed -eq 0 ]] && echo "readme: ok: atlas.sh and the tree example, through a pipe and on a terminal"
-exit $failed
+hostile=($'osc\e]0;pwned\a.tga' $'rtl\u202Eagt.egral')
+mkdir hostile
+for name in "${hostile[@]}"; do
+    cp "$small" "$name"
+    cp "$small" "hostile/$name"
+done
+sed 's/find textures/find hostile/' tree.sh >tree-hostile.sh
+for run in "atlas.sh ${hostile[0]}" "atlas.sh ${hostile[1]}" "tree example"; do
+    case $run in
+    atlas.sh*) sent=$(on_terminal env PATH="$path" "$BASH" atlas.sh "${run#atlas.sh }" | od -An -c) ;;
+    *) sent=$(on_terminal env PATH="$path" "$BASH" tree-hostile.sh | od -An -c) ;;
+    esac
+    # od -c names every control byte as \e, \a, 033 or the like, and
+    # U+202E as its three bytes.
+    if grep -q -E '\\[abefv0]|[0-3][0-7][0-7]| 342 200 256' <<<"$(sed 's/\\[rn]//g' <<<"$sent")"; then
+        fail "$run sent a terminal a control byte or U+202E:"$'\n'"$sent"
+    fi
+done
+finish "atlas.sh and the tree example, through a pipe and on a terminal"

@@ -3,23 +3,15 @@
 # and fail on any memory error, any leak, or any file descriptor beyond the
 # three standard streams still open at exit.
 set -euo pipefail
-src=$(realpath "$(dirname "$0")/..")
-source "$src/tests/need.sh"
+source "$(dirname "$0")/lib.sh"
 bin=$(realpath "$1")
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-cd "$dir"
-# The project's own images and seeds: 16 x 16 and 64 x 48 at 24 bits, an
-# 8-bit header and one of 17 bytes.
-cp "$src/samples/small.tga" "$src/samples/large.tga" .
-cp "$src/fuzz/corpus/depth8_16" depth8.tga
-cp "$src/fuzz/corpus/short" short.tga
+cd "$tmp"
+fixtures .
 
-failed=0
 probe() { # probe WANTED-STATUS ARG...
     local want=$1 log status
     shift
-    log=$(mktemp -p "$dir")
+    log=$(mktemp -p "$tmp")
     set +e
     valgrind -q --error-exitcode=99 --leak-check=full --show-leak-kinds=all \
         --errors-for-leak-kinds=all --track-fds=yes --log-file="$log" "$bin" "$@" >/dev/null 2>&1
@@ -32,9 +24,7 @@ probe() { # probe WANTED-STATUS ARG...
     inherited=$(grep -c '<inherited from parent>' "$log" || true)
     # A memory error or any leak, reachable or not, shows as status 99.
     if [[ $status -ne $want || -z $open ]] || ((open - 3 - inherited != 0)); then
-        echo "valgrind: FAIL: kestrum $* (status $status, wanted $want)"
-        cat "$log"
-        failed=1
+        fail "kestrum $* (status $status, wanted $want):"$'\n'"$(cat "$log")"
     else
         echo "valgrind: ok: kestrum $* (status $status)"
     fi
@@ -46,4 +36,4 @@ probe 0 short.tga        # read failure
 probe 2 depth8.tga       # wrong depth
 probe 0 large.tga        # not small
 probe 1 small.tga        # small
-exit $failed
+finish "no memory error, leak or open file in any outcome"

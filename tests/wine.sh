@@ -7,6 +7,7 @@
 # one: script(1)'s, with the program's output kept in RESULTS and printed
 # after; its status is the program's.
 set -euo pipefail
+KESTRUM_LIB=functions source "$(dirname "$0")/lib.sh"
 # WINEDLLOVERRIDES, from ctest, keeps wine from writing menus into HOME.
 # wine keeps its server's folder under TMPDIR and leaves it behind: in the
 # prefix, as for the tests that run through the build's emulator.
@@ -33,8 +34,8 @@ start)
 table)
     rm -f "$5"
     status=0
-    script -qec "$(printf '%q ' env LC_ALL=C.UTF-8 "$3" "$4")>$(printf '%q' "$5") 2>&1" /dev/null \
-        </dev/null >/dev/null || status=$?
+    on_terminal bash -c 'exec "$@" >"$0" 2>&1' "$5" env LC_ALL=C.UTF-8 "$3" "$4" >/dev/null ||
+        status=$?
     cat "$5"
     exit $status
     ;;
