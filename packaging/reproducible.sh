@@ -23,7 +23,7 @@ for entry in "${entries[@]}"; do
     missing=()
     for tool in "${tools[@]}"; do command -v "$tool" >/dev/null || missing+=("$tool"); done
     if ((${#missing[@]})); then
-        left_out+=("${entry%%=*} (${missing[*]} not installed)")
+        left_out+=("${entry%%=*} (not installed: ${missing[*]})")
     else
         generators+=("${entry%%=*}")
     fi

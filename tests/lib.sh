@@ -12,7 +12,8 @@
 #   skip MSG     ends the check as skipped (status 77, which ctest counts
 #                so), or as failed under KESTRUM_REQUIRE_CHECKS=1, which
 #                CI sets, so that nothing passes by being skipped
-#   need TOOL... skips unless every TOOL is installed; what CMake lists
+#   need TOOL... skips, naming each TOOL missing, unless all are installed;
+#                what CMake lists
 #                for the check (KESTRUM_NEEDS, a ;-list, which configure
 #                also names where a tool is missing) is needed at once
 #   finish MSG   says "ok: MSG" unless something failed, and exits
@@ -52,10 +53,11 @@ skip() {
 }
 
 need() {
-    local tool
+    local tool missing=()
     for tool; do
-        command -v "$tool" >/dev/null || skip "$tool is not installed"
+        command -v "$tool" >/dev/null || missing+=("$tool")
     done
+    ((${#missing[@]} == 0)) || skip "not installed: ${missing[*]}"
 }
 
 finish() {

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# bare.sh SUITE CACHE: the README's set-up on a bare Debian of SUITE (bookworm
+# is Debian 12, trixie Debian 13), as a new user follows it: a base system
+# that debootstrap makes (minbase), the README's own package line and its
+# two commands read from README.md and run as written, the checkout as it
+# stands cloned into it, and git to clone it with. The base system is
+# kept in CACHE unless KESTRUM_DEBIAN_CACHE names a folder (debian.sh).
+#  - With the package line but GoogleTest, the first command gives the
+#    sample's verdict and status 1, configure says what the tests want,
+#    and the test command refuses, saying what to install.
+#  - With the whole package line, both commands pass, as root and as a
+#    user whose home is private (0700): the verdict and status 1, then
+#    every test run or skipped by name. What was skipped there, and why,
+#    is printed.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+suite=$1
+debian_default=$2
+source "$src/tests/debian.sh"
+
+install=$(readme_command "on a bare Debian")
+first=$(readme_command "build, then probe the sample image")
+every=$(readme_command "build, then run every test")
+[[ $install == "apt-get install "* && $first == *kestrum* && $every == *ctest* ]] ||
+    { fail "the README's lines are not there: '$install', '$first', '$every'"; finish; }
+verdict="samples/small.tga is small tgafile (16,16)"
+
+debian_root "$suite"
+echo "$check: Debian $(cat "$root/etc/debian_version") ($suite), base system from debootstrap --variant=minbase"
+
+readme() { # readme [--user NAME] COMMAND: the command in the checkout, its output in $tmp/out
+    local status=0
+    in_root "$root" "${@:1:$#-1}" "cd kestrum && ${*: -1}" >"$tmp/out" 2>&1 || status=$?
+    return $status
+}
+tail_of() { tail -n 40 "$tmp/out" | sed 's/^/  | /'; }
+sample() { # sample WHO [--user NAME]: the first command gives the verdict
+    local status=0
+    readme "${@:2}" "$first" || status=$?
+    if [[ $(tail -n 1 "$tmp/out") != "$verdict" || $status -ne 1 ]]; then
+        fail "$1: the first command ended with status $status:"$'\n'"$(tail_of)"
+        return 1
+    fi
+    echo "$check: $1: $verdict (status 1)"
+}
+skipped() { # what the last test run skipped, and why
+    local log=$1/kestrum/build/Testing/Temporary/LastTest.log
+    grep -h -E '^[0-9a-z_.]+: skipped: ' "$log" 2>/dev/null | sort -u | sed 's/^/  /' || true
+}
+
+worktree "$root/root/kestrum"
+
+# The package line without GoogleTest, and git.
+logged in_root "$root" "${install% googletest} git" || finish
+sample "root, without GoogleTest" || true
+grep -q 'unit and end-to-end tests left out (the other checks stay): .*apt-get install googletest' "$tmp/out" ||
+    fail "configure without GoogleTest does not say what the tests want:"$'\n'"$(tail_of)"
+status=0
+readme "rm -rf build && $every" || status=$?
+[[ $status -ne 0 ]] && grep -q 'KESTRUM_TESTS=ON but GoogleTest not found' "$tmp/out" ||
+    fail "the test command without GoogleTest ended with status $status:"$'\n'"$(tail_of)"
+
+# The whole package line.
+logged in_root "$root" "$install" || finish
+add_user "$root" kestrum
+worktree "$root/home/kestrum/kestrum"
+in_root "$root" "chown -R kestrum:kestrum /home/kestrum/kestrum"
+for who in root user; do
+    if [[ $who == root ]]; then
+        as=()
+        home=$root/root
+        readme "rm -rf build" || true
+    else
+        as=(--user kestrum)
+        home=$root/home/kestrum
+    fi
+    sample "$who" "${as[@]}" || continue
+    status=0
+    readme "${as[@]}" "$every" || status=$?
+    if [[ $status -ne 0 ]]; then
+        fail "$who: the test command ended with status $status:"$'\n'"$(tail_of)"
+        continue
+    fi
+    echo "$check: $who: $(grep -E '^[0-9]+% tests passed' "$tmp/out")"
+    echo "$check: $who: skipped there, each naming what it wants:"
+    skipped "$home"
+done
+finish "the README's lines on a bare Debian $(cat "$root/etc/debian_version"), as root and as a user"
