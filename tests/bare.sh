@@ -22,7 +22,7 @@ install=$(readme_command "on a bare Debian")
 first=$(readme_command "build, then probe the sample image")
 every=$(readme_command "build, then run every test")
 [[ $install == "apt-get install "* && $first == *kestrum* && $every == *ctest* ]] ||
-    { fail "the README's lines are not there: '$install', '$first', '$every'"; finish; }
+    abort "the README's lines are not there: '$install', '$first', '$every'"
 verdict="samples/small.tga is small tgafile (16,16)"
 
 debian_root "$suite"
@@ -51,7 +51,7 @@ skipped() { # what the last test run skipped, and why
 worktree "$root/root/kestrum"
 
 # The package line without GoogleTest, and git.
-logged in_root "$root" "${install% googletest} git" || finish
+apt_in_root "$root" "${install% googletest} git" || abort "the package line without GoogleTest failed"
 sample "root, without GoogleTest" || true
 grep -q 'unit and end-to-end tests left out (the other checks stay): .*apt-get install googletest' "$tmp/out" ||
     fail "configure without GoogleTest does not say what the tests want:"$'\n'"$(tail_of)"
@@ -61,7 +61,7 @@ readme "rm -rf build && $every" || status=$?
     fail "the test command without GoogleTest ended with status $status:"$'\n'"$(tail_of)"
 
 # The whole package line.
-logged in_root "$root" "$install" || finish
+apt_in_root "$root" "$install" || abort "the README's package line failed"
 add_user "$root" kestrum
 worktree "$root/home/kestrum/kestrum"
 in_root "$root" "chown -R kestrum:kestrum /home/kestrum/kestrum"

@@ -7,10 +7,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 bin=$1
-invalid() {
-    fail "$bin: $*"
-    finish
-}
+invalid() { abort "$bin: $*"; }
 # u32 OFFSET le|be: the 32-bit number at OFFSET.
 u32() {
     local b

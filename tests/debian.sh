@@ -9,14 +9,19 @@
 #       its package lists fetched, as an installed Debian has them. The
 #       base is kept in KESTRUM_DEBIAN_CACHE (CI keeps one for every run,
 #       as it keeps its compiler cache), else in debian_default (the
-#       check's build tree) and made again after a week; the packages apt
-#       fetches there are kept beside it. Sets root to the copy's path.
+#       check's build tree) and made again after a week. Sets root to the
+#       copy's path.
 #   in_root ROOT [--user NAME] COMMAND [ARG...]   runs the shell COMMAND
 #       there, in the home folder, with ARGs as its "$@", as root or as
 #       NAME, with a plain environment, for at most
-#       KESTRUM_ROOT_SECONDS (1,200). /proc, /dev and the package cache
-#       are mounted in a mount namespace of the command's own, so they go
-#       with it on every path, a failure, a timeout or a kill.
+#       KESTRUM_ROOT_SECONDS (1,200). /proc and /dev are mounted in a
+#       mount namespace of the command's own, so they go with it on every
+#       path, a failure, a timeout or a kill.
+#   apt_in_root ROOT COMMAND   the apt COMMAND there as root, its output
+#       kept (logged), with the packages apt fetches kept beside the base
+#       system for every run, mounted over apt's own cache one check at a
+#       time, since apt locks it; where it fails, as on package lists gone
+#       stale, tried once more after apt-get update.
 #   add_user ROOT NAME   a user whose home is private (mode 0700), as
 #       Debian's adduser makes it with DIR_MODE=0700.
 
@@ -50,8 +55,7 @@ debian_root() {
         # As a person answers apt's question at the prompt.
         echo 'APT::Get::Assume-Yes "true";' >"$base.new/etc/apt/apt.conf.d/90yes"
         cp /etc/resolv.conf "$base.new/etc/resolv.conf"
-        mkdir -p "$debian_cache/$suite-archives/partial"
-        KESTRUM_DEBIAN_ARCHIVES=$debian_cache/$suite-archives logged in_root "$base.new" "apt-get update" >&2 ||
+        logged in_root "$base.new" "apt-get update" >&2 ||
             skip "apt-get update failed in the Debian $suite system"
         touch "$base.new/.made"
         mv "$base.new" "$base"
@@ -59,7 +63,20 @@ debian_root() {
     root=$tmp/$name
     cp -a "$base" "$root"
     cp /etc/resolv.conf "$root/etc/resolv.conf"
+    mkdir -p "$debian_cache/$suite-archives/partial"
     echo "$debian_cache/$suite-archives" >"$root/.archives"
+}
+
+apt_in_root() {
+    local archives
+    archives=$(cat "$1/.archives")
+    (
+        flock 8
+        export KESTRUM_DEBIAN_ARCHIVES=$archives
+        logged in_root "$1" "$2" && exit
+        echo "$check: once more, after apt-get update"
+        logged in_root "$1" "apt-get update && $2"
+    ) 8>"$archives.lock"
 }
 
 in_root() {
@@ -70,7 +87,6 @@ in_root() {
         home=/home/$2
         shift 2
     fi
-    [[ -n $archives || ! -f $root/.archives ]] || archives=$(cat "$root/.archives")
     timeout --kill-after=10 "${KESTRUM_ROOT_SECONDS:-1200}" \
         unshare --mount --propagation private -- bash -c '
             set -e

@@ -17,6 +17,7 @@
 #                for the check (KESTRUM_NEEDS, a ;-list, which configure
 #                also names where a tool is missing) is needed at once
 #   finish MSG   says "ok: MSG" unless something failed, and exits
+#   abort MSG    says what failed and ends the check as failed
 #   logged CMD   runs CMD with its output kept; if it fails, prints the
 #                command and the last lines it wrote, and returns its status
 #   on_terminal CMD   what a terminal running CMD is sent: script(1)'s
@@ -63,6 +64,11 @@ need() {
 finish() {
     [[ $failed -ne 0 ]] || echo "$check: ok: $*"
     exit $failed
+}
+
+abort() {
+    fail "$@"
+    finish
 }
 
 logged() {

@@ -22,7 +22,7 @@ echo "$check: $(in_root "$root" "ldd --version" | head -n 1)"
 work=$root/root/probes
 mkdir -p "$work"
 cp "$deb" "$root/root/kestrum.deb"
-logged in_root "$root" "dpkg -i kestrum.deb" || fail "dpkg -i failed there"
+logged in_root "$root" "dpkg -i kestrum.deb" || abort "dpkg -i failed there"
 
 fixtures "$work"
 probe() { # probe STATUS OUT ERR ARGS...: one run of the installed kestrum
