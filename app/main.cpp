@@ -4,16 +4,13 @@
 #include "probe/probe.h"
 
 #include <csignal>
-#include <cstdio>
+
+#include <unistd.h>
 
 int main(int argc, char **argv)
 {
     // A reader that has gone away must not turn the answer into a signal:
     // the write fails quietly and the status stands.
     std::signal(SIGPIPE, SIG_IGN);
-    // Unbuffered, so that the one line goes out in the one write its
-    // writer makes of it: a buffered stdout would send a line longer than
-    // its buffer in two.
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
-    return run_probe(argc, argv, stdout, stderr);
+    return run_probe(argc, argv, STDOUT_FILENO, STDERR_FILENO);
 }

@@ -5,6 +5,7 @@
 #include "platform/windows_limits.h"
 #include "probe/probe.h"
 
+#include <cstdio>
 #include <iterator>
 
 #include <windows.h>
@@ -30,5 +31,5 @@ int wmain(int argc, wchar_t **argv)
         utf8_argv[i] = n == 0 ? "" : utf8 + used;
         used += static_cast<std::size_t>(n);
     }
-    return run_probe(argc, utf8_argv, stdout, stderr);
+    return run_probe(argc, utf8_argv, _fileno(stdout), _fileno(stderr));
 }

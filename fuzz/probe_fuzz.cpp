@@ -11,11 +11,13 @@
 #include <cstring>
 #include <string>
 
+#include <fcntl.h>
 #ifdef _WIN32
+#include <io.h> // the POSIX names: open, read, lseek, close
 #include <process.h>
-#define getpid _getpid
 #else
 #include <unistd.h>
+#define O_BINARY 0
 #endif
 
 namespace {
@@ -25,8 +27,8 @@ namespace {
 // open from run to run: each run writes from the start and is read back
 // up to where it stopped.
 std::string file_path, out_path, err_path;
-std::FILE *out_stream = nullptr;
-std::FILE *err_stream = nullptr;
+int out_stream = -1;
+int err_stream = -1;
 
 void fail(const char *what)
 {
@@ -45,24 +47,30 @@ std::string scratch_folder()
 #endif
 }
 
+// Binary, so that the bytes compared are the bytes written.
+int open_stream(const std::string &path)
+{
+    return open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_BINARY, 0600);
+}
+
 void remove_files()
 {
-    std::fclose(out_stream);
-    std::fclose(err_stream);
+    close(out_stream);
+    close(err_stream);
     for (const std::string *p : {&file_path, &out_path, &err_path})
         std::remove(p->c_str());
 }
 
 // What the run wrote to one stream, read back from its file, which is
 // then ready for the next run.
-std::string contents(std::FILE *stream)
+std::string contents(int stream)
 {
-    std::fflush(stream);
-    std::string text(static_cast<std::size_t>(std::ftell(stream)), '\0');
-    std::rewind(stream);
-    if (std::fread(text.data(), 1, text.size(), stream) != text.size())
+    std::string text(static_cast<std::size_t>(lseek(stream, 0, SEEK_CUR)), '\0');
+    lseek(stream, 0, SEEK_SET);
+    if (read(stream, text.data(), static_cast<unsigned>(text.size())) !=
+        static_cast<int>(text.size()))
         fail("cannot read a stream back");
-    std::rewind(stream);
+    lseek(stream, 0, SEEK_SET);
 #ifdef _WIN32
     // A Windows line ends in CR LF, as a text-mode stream would write it.
     for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
@@ -92,10 +100,9 @@ extern "C" int LLVMFuzzerInitialize(int * /*argc*/, char *** /*argv*/)
     file_path = scratch_folder() + "/kestrum-fuzz-" + std::to_string(getpid()) + ".tga";
     out_path = file_path + ".out";
     err_path = file_path + ".err";
-    // Binary, so that the bytes compared are the bytes written.
-    out_stream = std::fopen(out_path.c_str(), "w+b");
-    err_stream = std::fopen(err_path.c_str(), "w+b");
-    if (out_stream == nullptr || err_stream == nullptr)
+    out_stream = open_stream(out_path);
+    err_stream = open_stream(err_path);
+    if (out_stream < 0 || err_stream < 0)
         fail("cannot open the stream files");
     std::atexit(remove_files);
     return 0;
@@ -112,7 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string o = contents(out_stream);
     const std::string e = contents(err_stream);
 
-    check(status >= 0 && status <= 2, "status is 0, 1 or 2", o, e);
     check(o.empty() != e.empty(), "exactly one stream written", o, e);
     check(ends_with(o + e, "\n") && (o + e).find('\n') == (o + e).size() - 1,
           "one line, ending in a line feed", o, e);
@@ -126,15 +132,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const unsigned height = data[14] | (data[15] << 8);
     const unsigned depth = data[16];
     const bool small = depth >= 24 && width <= 32 && height <= 32;
-    check((status == 1) == small, "status 1 exactly for a small image", o, e);
     if (depth < 24) {
-        check(status == 2 && o.empty(), "a low depth is refused", o, e);
+        check(status == 2 && o.empty(), "a low depth is refused, status 2", o, e);
         check(e.rfind("Wrong bitdepth (", 0) == 0 && ends_with(e, ") : " + file_path + "\n") &&
                   std::strtol(e.c_str() + std::strlen("Wrong bitdepth ("), nullptr, 10) ==
                       static_cast<long>(depth),
               "the refusal carries the depth and the path", o, e);
         return 0;
     }
+    check(status == (small ? 1 : 0), "status 1 for a small image, 0 for one that is not", o, e);
     const std::string size_text =
         "(" + std::to_string(width) + "," + std::to_string(height) + ")\n";
     check(o.rfind(file_path + (small ? " is small" : " is not small"), 0) == 0 &&

@@ -1,24 +1,32 @@
-// Writing the one line of a run, handed as plain bytes: the words before
-// the file's name, the name, and the words after it, numbers and line
-// feed already in them. A terminal or console is shown the name with
-// whatever would drive it escaped (shown.h); a pipe or a file gets every
-// byte as it stands. Each line goes out in one write, so that probes run
-// in parallel on one stream never cut into each other's lines. On Windows
-// a console is given the line as UTF-16, since it decodes the bytes it is
-// sent in its own code page, whatever the process's is. Nothing is
-// reported back: the exit status is the answer, whether or not the line
-// got through.
+// Writing the one line of a run to a stream (a file descriptor, 1 or 2).
+// A terminal or console is shown a file's name with whatever would drive
+// it escaped (shown.h); a pipe or a file gets every byte as it stands.
+// Each line goes out in one write, so that probes run in parallel on one
+// stream never cut into each other's lines. On Windows a console is given
+// the line as UTF-16, since it decodes the bytes it is sent in its own
+// code page, whatever the process's is, and every line ends in CR LF, as
+// a text-mode stream would write it. Nothing is reported back: the exit
+// status is the answer, whether or not the line got through.
 #ifndef KESTRUM_PRINT_H
 #define KESTRUM_PRINT_H
 
+// MinGW's printf family is its own (gnu_printf), and says so in cstdio.
 #include <cstdio>
 
-void print_line(std::FILE *stream, const char *before, const char *path, const char *after);
+#if defined(__MINGW32__)
+#define KESTRUM_PRINTF(at, first) __attribute__((format(__MINGW_PRINTF_FORMAT, at, first)))
+#elif defined(__GNUC__)
+#define KESTRUM_PRINTF(at, first) __attribute__((format(printf, at, first)))
+#else
+#define KESTRUM_PRINTF(at, first)
+#endif
 
-// A message that names no file, written as it stands.
-inline void print_text(std::FILE *stream, const char *text)
-{
-    print_line(stream, text, "", "");
-}
+// The name as stream shows it: path itself, unless stream is a terminal
+// or console and the name holds what would drive it; then its escaped
+// form, in a buffer of the writer's own, good until the next call.
+const char *shown_name(int stream, const char *path);
+
+// Writes the line that format makes of the arguments, in one write.
+void print_line(int stream, const char *format, ...) KESTRUM_PRINTF(2, 3);
 
 #endif

@@ -2,31 +2,54 @@
 
 #include "platform/shown.h"
 
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+
 #include <unistd.h>
 
 namespace {
 
-// The longest argument Linux hands a program (MAX_ARG_STRLEN, 32 pages),
-// every byte of it escaped to four on a terminal, and the words around
-// it. Untouched pages cost nothing, and a line of any argument fits.
-char line[4 * 131072 + 64];
+// The longest argument a program is handed: Linux takes one of 128 KiB
+// (MAX_ARG_STRLEN), macOS all of them in 1 MiB (ARG_MAX). Every byte of it
+// may be escaped to four on a terminal, and the words around it are a few
+// dozen. Untouched pages cost nothing, and the line of any argument fits.
+constexpr std::size_t ARGUMENT_MAX = std::size_t{1} << 20;
+char shown[4 * ARGUMENT_MAX + 1];
+char line[sizeof shown + 64];
 
 } // namespace
 
-void print_line(std::FILE *stream, const char *before, const char *path, const char *after)
+const char *shown_name(int stream, const char *path)
 {
     // Whether the stream is a terminal is asked only of the rare name
     // that would need escaping there.
-    const bool escaped = !plain(path) && isatty(fileno(stream)) != 0;
-    const std::size_t n = compose_line(line, sizeof line, before, path, after, escaped);
-    if (n != 0) {
-        // One fwrite to an unbuffered stream (main.cpp) is one write, or
-        // one writev, on glibc and musl alike; printf is not, since musl's
-        // gives an unbuffered stream an 80-byte buffer.
-        std::fwrite(line, 1, n, stream);
+    if (plain(path) || isatty(stream) == 0)
+        return path;
+    show_escaped(path, shown, sizeof shown);
+    return shown;
+}
+
+void print_line(int stream, const char *format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    const int n = std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    if (n < 0)
         return;
+    // One write(2) of the whole line; a write cut short, by a signal or a
+    // full pipe, goes on where it stopped.
+    std::size_t left =
+        static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1;
+    const char *next = line;
+    while (left > 0) {
+        const ssize_t written = write(stream, next, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return; // a closed pipe, a full disk: the status stands
+        next += written;
+        left -= static_cast<std::size_t>(written);
     }
-    // Longer than any argument Linux takes: only another system's, in pieces.
-    show_line(before, path, after, escaped,
-              [stream](const char *bytes, std::size_t k) { std::fwrite(bytes, 1, k, stream); });
 }

@@ -1,20 +1,22 @@
-// Opening the probed file: one definition per platform, chosen by CMake.
-#ifndef KESTRUM_OPEN_FILE_H
-#define KESTRUM_OPEN_FILE_H
+// Reading the start of the probed file: one definition per platform,
+// chosen by CMake.
+#ifndef KESTRUM_READ_FILE_H
+#define KESTRUM_READ_FILE_H
 
 #include <cstddef>
-#include <cstdio>
 
-// Opens path for reading in binary mode, or returns nullptr. The path is
-// the command-line argument as received; on Windows that is UTF-8. The
-// stream is unbuffered, so that a read goes straight into the reader's
-// buffer: no stream buffer to allocate, and nothing read past what it asks.
-std::FILE *open_for_reading(const char *path);
+struct FileStart {
+    bool opened;       // false: the path cannot be opened for reading
+    std::size_t count; // the bytes read, fewer than asked where it ended first
+};
 
-// True if path, which did not open, names a folder. A folder opens on
-// POSIX and its read fails, so there this is never so; Windows refuses to
-// open one, and the probe then reports the same failed read.
-bool names_folder(const char *path);
+// Opens path for reading, as it stands and in binary mode, reads its
+// first size bytes into buffer as one unit (a pipe, a FIFO or a slow file
+// system may hand them over in pieces) and closes it again. Nothing past
+// size bytes is read, and there is no seek. A read that fails counts as
+// the end: a folder is opened and reads nothing, on every platform. The
+// path is the command-line argument as received; on Windows that is UTF-8.
+FileStart read_file_start(const char *path, unsigned char *buffer, std::size_t size);
 
 #ifdef _WIN32
 // Windows refuses a path whose full form is MAX_PATH (260) characters or

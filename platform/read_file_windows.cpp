@@ -1,4 +1,4 @@
-#include "platform/open_file.h"
+#include "platform/read_file.h"
 #include "platform/windows_limits.h"
 
 #include <cwchar>
@@ -37,37 +37,35 @@ const wchar_t *extended_length_path(const wchar_t *path, wchar_t *buffer, std::s
     return buffer + 2;
 }
 
-namespace {
-
-// The path as Windows takes it, of any length, or nullptr.
-const wchar_t *windows_path(const char *path)
+FileStart read_file_start(const char *path, unsigned char *buffer, std::size_t size)
 {
-    // The UTF-16 name opens any file on any Windows; the narrow fopen goes
-    // through the ANSI code page, which older Windows cannot set to UTF-8.
+    // The UTF-16 name opens any file on any Windows; a narrow call would go
+    // through the ANSI code page, which cannot name every file. A lone
+    // surrogate has no UTF-8 form, so the name is U+FFFD there, and opens
+    // nothing unless such a file is there.
     if (MultiByteToWideChar(CP_UTF8, 0, path, -1, wide_path, WINDOWS_TEXT_MAX + 1) == 0)
-        return nullptr;
-    return extended_length_path(wide_path, long_form, WINDOWS_TEXT_MAX + 1);
-}
-
-} // namespace
-
-std::FILE *open_for_reading(const char *path)
-{
-    const wchar_t *name = windows_path(path);
-    if (name == nullptr)
-        return nullptr;
-    // Binary mode, so that CR LF and 0x1A are read as they stand.
-    std::FILE *f = _wfopen(name, L"rb");
-    if (f != nullptr)
-        std::setvbuf(f, nullptr, _IONBF, 0);
-    return f;
-}
-
-bool names_folder(const char *path)
-{
-    const wchar_t *name = windows_path(path);
-    if (name == nullptr)
-        return false;
-    const DWORD attributes = GetFileAttributesW(name);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        return {false, 0};
+    const wchar_t *name = extended_length_path(wide_path, long_form, WINDOWS_TEXT_MAX + 1);
+    // Shared as the C runtime's fopen shares it: others may read and write
+    // the file meanwhile.
+    const HANDLE file = CreateFileW(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        // Windows refuses to open a folder, which POSIX opens and fails to
+        // read: here too it is a file with no header.
+        const DWORD attributes = GetFileAttributesW(name);
+        const bool folder =
+            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        return {folder, 0};
+    }
+    std::size_t count = 0;
+    while (count < size) {
+        DWORD n = 0;
+        if (ReadFile(file, buffer + count, static_cast<DWORD>(size - count), &n, nullptr) == 0 ||
+            n == 0)
+            break; // the end, a closed pipe, or a failed read
+        count += n;
+    }
+    CloseHandle(file);
+    return {true, count};
 }

@@ -1,5 +1,7 @@
 #include "platform/shown.h"
 
+#include <cstring>
+
 namespace {
 
 // What reorders the text around it on a terminal that applies Unicode's
@@ -87,17 +89,30 @@ std::size_t plain_length(const char *s)
     }
 }
 
-std::size_t compose_line(char *line, std::size_t size, const char *before, const char *path,
-                         const char *after, bool escaped)
+std::size_t show_escaped(const char *path, char *shown, std::size_t size)
 {
     std::size_t used = 0;
-    bool fits = true;
-    show_line(before, path, after, escaped, [&](const char *bytes, std::size_t n) {
-        fits = fits && n <= size - used;
-        // By hand: memcpy would be one more function for the loader to
-        // bind at every start.
-        for (std::size_t i = 0; fits && i < n; ++i)
-            line[used++] = bytes[i];
-    });
-    return fits ? used : 0;
+    const auto put = [&](const char *bytes, std::size_t n) {
+        if (n >= size - used)
+            return false;
+        std::memcpy(shown + used, bytes, n);
+        used += n;
+        return true;
+    };
+    while (*path != '\0') {
+        const std::size_t n = plain_length(path);
+        if (!put(path, n))
+            break;
+        path += n;
+        if (*path == '\0')
+            break;
+        const auto byte = static_cast<unsigned char>(*path++);
+        const char escape[4] = {'\\', static_cast<char>('0' + (byte >> 6)),
+                                static_cast<char>('0' + ((byte >> 3) & 7)),
+                                static_cast<char>('0' + (byte & 7))};
+        if (!put(escape, sizeof escape))
+            break;
+    }
+    shown[used] = '\0';
+    return used;
 }

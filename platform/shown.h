@@ -11,7 +11,6 @@
 #ifndef KESTRUM_SHOWN_H
 #define KESTRUM_SHOWN_H
 
-#include <array>
 #include <cstddef>
 
 // The length of the longest start of s that a terminal may be sent as it
@@ -23,26 +22,6 @@
 // reads as typed.
 std::size_t plain_length(const char *s);
 
-inline std::array<char, 4> escape(unsigned char byte)
-{
-    return {'\\', static_cast<char>('0' + (byte >> 6)), static_cast<char>('0' + ((byte >> 3) & 7)),
-            static_cast<char>('0' + (byte & 7))};
-}
-
-// Hands the path to put(bytes, count) in pieces, escaped as above.
-template <typename Put> void show_escaped(const char *path, Put put)
-{
-    while (*path != '\0') {
-        const std::size_t n = plain_length(path);
-        put(path, n);
-        path += n;
-        if (*path != '\0') {
-            const std::array<char, 4> e = escape(static_cast<unsigned char>(*path++));
-            put(e.data(), e.size());
-        }
-    }
-}
-
 // True if a terminal may be sent the path as it stands, as nearly every
 // path may.
 inline bool plain(const char *path)
@@ -50,28 +29,12 @@ inline bool plain(const char *path)
     return path[plain_length(path)] == '\0';
 }
 
-// Hands a line to put(bytes, count) in pieces: the words before the path,
-// the path, escaped as above if escaped is set, and the words after it.
-template <typename Put>
-void show_line(const char *before, const char *path, const char *after, bool escaped, Put put)
-{
-    const auto put_text = [&put](const char *text) {
-        std::size_t n = 0;
-        while (text[n] != '\0')
-            ++n;
-        put(text, n);
-    };
-    put_text(before);
-    if (escaped)
-        show_escaped(path, put);
-    else
-        put_text(path);
-    put_text(after);
-}
-
-// The same line written into line, which holds size bytes: its length,
-// or 0 where it does not fit.
-std::size_t compose_line(char *line, std::size_t size, const char *before, const char *path,
-                         const char *after, bool escaped);
+// The path as a terminal is shown it, escaped as above, written into
+// shown, which holds size bytes, and ended with a NUL: its length. A
+// writer sizes shown for the longest argument its system hands a program,
+// so that nothing is ever cut; were it too small, the form would end
+// before the first escape or plain run that does not fit, never with a
+// raw byte.
+std::size_t show_escaped(const char *path, char *shown, std::size_t size);
 
 #endif

@@ -4,8 +4,6 @@
 
 #include "tga/tga_header.h"
 
-#include <cstdio>
-
 inline constexpr unsigned MIN_PIXEL_DEPTH = 24;
 inline constexpr unsigned SMALL_LIMIT = 32; // inclusive: 32 is small, 33 is not
 
@@ -26,8 +24,9 @@ SizeVerdict classify_header(const TgaHeader &header);
 TgaReadResult read_tga_header(const char *path);
 
 // Runs one probe on the argument vector and returns the exit status. The
-// one message goes to out (verdicts) or err (usage and errors); whether
-// the write succeeds does not change the status.
-int run_probe(int argc, const char *const *argv, std::FILE *out, std::FILE *err);
+// one message goes to the stream out (verdicts) or err (usage and
+// errors), each a file descriptor; whether the write succeeds does not
+// change the status.
+int run_probe(int argc, const char *const *argv, int out, int err);
 
 #endif

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# cost.sh BINARY BAR: the probe must cost what a bare C program costs.
-# Fails if the binary loads more than the C library, if a probe takes more
-# than BAR times the instructions of /bin/true (1.10 for a dynamic binary,
-# 0.5 for a static one), or if a 64 GiB sparse file costs 1 % more than an
-# 18-byte one. Instruction counts (callgrind) do not depend on
-# how busy the machine is.
+# cost.sh BINARY FLOOR TRUE_BAR FLOOR_BAR: the probe must cost what a bare
+# C program costs. Fails if the binary loads more than the C library, if
+# a probe takes more than TRUE_BAR times the instructions of /bin/true or
+# FLOOR_BAR times those of FLOOR (bench/floor.cpp, the least program that
+# gives the same answer, built and linked as kestrum is), or if a 64 GiB
+# sparse file costs 1 % more than an 18-byte one. Instruction counts
+# (callgrind) do not depend on how busy the machine is.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$src/bench/instructions.sh"
 bin=$(realpath "$1")
-bar=$2
+floor_bin=$(realpath "$2")
+true_bar=$3
+floor_bar=$4
 cd "$tmp"
 
 needed=$(readelf -d "$bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
@@ -21,11 +24,17 @@ echo "cost: loads: ${needed:-nothing (static)}"
 cp "$src/fuzz/corpus/small" h.tga
 cp h.tga s.tga
 truncate -s 64G s.tga
-floor=$(instructions /bin/true)
+true_count=$(instructions /bin/true)
+floor=$(instructions "$floor_bin" h.tga)
 probe=$(instructions "$bin" h.tga)
 sparse=$(instructions "$bin" s.tga)
-awk -v f="$floor" -v p="$probe" -v s="$sparse" -v bar="$bar" 'BEGIN {
-    printf "cost: /bin/true %d, probe %d (%.3f x), 64 GiB sparse %d (%+.2f %%)\n", f, p, p / f, s, (s - p) * 100 / p
-    exit !(p <= bar * f && s <= 1.01 * p && s >= 0.99 * p)
-}' || fail "over $bar x /bin/true, or the file size shows"
-finish "within $bar x /bin/true, whatever the file's size"
+awk -v t="$true_count" -v f="$floor" -v p="$probe" -v s="$sparse" 'BEGIN {
+    printf "cost: /bin/true %d, floor %d, probe %d: %.3f x /bin/true, %.3f x the floor; 64 GiB sparse %d (%+.2f %%)\n",
+        t, f, p, p / t, p / f, s, (s - p) * 100 / p }'
+awk -v t="$true_count" -v p="$probe" -v bar="$true_bar" 'BEGIN { exit !(p <= bar * t) }' ||
+    fail "over $true_bar x /bin/true"
+awk -v f="$floor" -v p="$probe" -v bar="$floor_bar" 'BEGIN { exit !(p <= bar * f) }' ||
+    fail "over $floor_bar x the floor"
+awk -v p="$probe" -v s="$sparse" 'BEGIN { exit !(s <= 1.01 * p && s >= 0.99 * p) }' ||
+    fail "the file size shows"
+finish "within $true_bar x /bin/true and $floor_bar x the floor, whatever the file's size"

@@ -1,7 +1,7 @@
 // The extended-length form of a long path, on Windows (under wine here):
 // each case names its path relative to C:\windows, the current folder, and
 // the form it must open as.
-#include "platform/open_file.h"
+#include "platform/read_file.h"
 #include "platform/windows_limits.h"
 #include "table.h"
 

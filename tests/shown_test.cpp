@@ -11,10 +11,9 @@ namespace {
 
 std::string shown(const std::string &path)
 {
-    std::string text;
-    show_escaped(path.c_str(),
-                 [&text](const char *bytes, std::size_t n) { text.append(bytes, n); });
-    return text;
+    std::vector<char> buffer(4 * path.size() + 1);
+    const std::size_t n = show_escaped(path.c_str(), buffer.data(), buffer.size());
+    return std::string(buffer.data(), n);
 }
 
 struct ShownCase : table::Row {
@@ -94,54 +93,35 @@ TEST_P(Shown, EscapesWhatCouldDriveATerminal)
 
 KESTRUM_TABLE(Shown, SHOWN_CASES);
 
-// The line a writer sends in its one write: the words, the path, escaped
-// or as it stands, the words; nothing where it does not fit the buffer.
-struct LineCase : table::Row {
-    std::string before, path, after;
-    bool escape;
-    std::size_t size; // of the buffer
-    std::string line; // empty: does not fit
+// A buffer too small ends the form before the first escape or plain run
+// that does not fit, never with a raw byte, and never past its end.
+struct CutCase : table::Row {
+    std::string path;
+    std::size_t size; // of the buffer, its NUL included
+    std::string shown;
 };
 
 const std::string LONG_NAME(4000, '\x1B');
-const std::string LONG_SHOWN = repeated("\\033", 4000);
 
-const LineCase LINE_CASES[] = {
-    {{"verdict"},
-     "",
-     "a.tga",
-     " is small tgafile (0,32)\n",
-     false,
-     64,
-     "a.tga is small tgafile (0,32)\n"},
-    {{"error"},
-     "KESTRUM: Can't open ",
-     "a.tga",
-     " for reading\n",
-     false,
-     64,
-     "KESTRUM: Can't open a.tga for reading\n"},
-    {{"text"}, "two\nlines\n", "", "", false, 64, "two\nlines\n"},
-    {{"raw_control"}, "", "x\x1B.tga", "\n", false, 64, "x\x1B.tga\n"},
-    {{"escaped_control"}, "", "x\x1B.tga", "\n", true, 64, "x\\033.tga\n"},
-    {{"exactly_fits"}, "ab", "cd", "ef", false, 6, "abcdef"},
-    {{"one_byte_short"}, "ab", "cd", "ef", false, 5, ""},
-    {{"escape_overflows"}, "", "\x1B", "", true, 3, ""},
-    {{"escaped_4000_bytes"}, "[", LONG_NAME, "]\n", true, 4 * 4000 + 3, "[" + LONG_SHOWN + "]\n"},
+const CutCase CUT_CASES[] = {
+    {{"exactly_fits"}, "x\x1B", 6, "x\\033"},
+    {{"escape_left_out_whole"}, "x\x1B", 5, "x"},
+    {{"plain_run_left_out_whole"}, "ab\u00E9", 4, ""},
+    {{"escaped_4000_bytes"}, LONG_NAME, 4 * 4000 + 1, repeated("\\033", 4000)},
 };
 
-class Lines : public testing::TestWithParam<LineCase> {};
+class Cut : public testing::TestWithParam<CutCase> {};
 
-TEST_P(Lines, WholeInOneBufferOrNotAtAll)
+TEST_P(Cut, WholeEscapesOnly)
 {
-    const LineCase &c = GetParam();
+    const CutCase &c = GetParam();
     std::vector<char> buffer(c.size + 1, '#');
-    const std::size_t n = compose_line(buffer.data(), c.size, c.before.c_str(), c.path.c_str(),
-                                       c.after.c_str(), c.escape);
-    EXPECT_EQ(std::string(buffer.data(), n), c.line);
+    const std::size_t n = show_escaped(c.path.c_str(), buffer.data(), c.size);
+    EXPECT_EQ(std::string(buffer.data(), n), c.shown);
+    EXPECT_EQ(buffer[n], '\0');
     EXPECT_EQ(buffer[c.size], '#') << "wrote past the buffer";
 }
 
-KESTRUM_TABLE(Lines, LINE_CASES);
+KESTRUM_TABLE(Cut, CUT_CASES);
 
 } // namespace

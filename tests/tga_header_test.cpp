@@ -85,8 +85,12 @@ int lowest_free_fd()
     return fd;
 }
 
-// A file, what the reader makes of it, and for Ok the fields it reads.
+// What the path names (a file of these bytes, or the folder, no file or
+// an empty path), what the reader makes of it, and for Ok the fields.
+enum class Names { File, Folder, Nothing, EmptyPath };
+
 struct ReadCase : table::Row {
+    Names names;
     std::string content;
     ReadStatus status;
     unsigned width = 0, height = 0, depth = 0;
@@ -95,8 +99,9 @@ struct ReadCase : table::Row {
 const std::string HEADER_10_20 = as_string(tga_header(10, 20, 24));
 
 const ReadCase READ_CASES[] = {
-    {{"exactly_eighteen_bytes"}, HEADER_10_20, ReadStatus::Ok, 10, 20, 24},
+    {{"exactly_eighteen_bytes"}, Names::File, HEADER_10_20, ReadStatus::Ok, 10, 20, 24},
     {{"bytes_past_the_header"},
+     Names::File,
      as_string(tga_header(64, 1, 32)) + std::string(4096, '\xAB'),
      ReadStatus::Ok,
      64,
@@ -104,13 +109,19 @@ const ReadCase READ_CASES[] = {
      32},
     // Any 18 bytes decode: bytes 12 to 16 of this text are "xt, n".
     {{"text_file"},
+     Names::File,
      "just some text, not an image\n",
      ReadStatus::Ok,
      'x' | ('t' << 8),
      ',' | (' ' << 8),
      'n'},
-    {{"empty"}, "", ReadStatus::ReadFailed},
-    {{"seventeen_bytes"}, HEADER_10_20.substr(0, 17), ReadStatus::ReadFailed},
+    {{"empty"}, Names::File, "", ReadStatus::ReadFailed},
+    {{"seventeen_bytes"}, Names::File, HEADER_10_20.substr(0, 17), ReadStatus::ReadFailed},
+    // POSIX opens a folder and fails its read; Windows refuses to open
+    // one. Either way it is a file with no header.
+    {{"folder"}, Names::Folder, "", ReadStatus::ReadFailed},
+    {{"missing"}, Names::Nothing, "", ReadStatus::OpenFailed},
+    {{"empty_path"}, Names::EmptyPath, "", ReadStatus::OpenFailed},
 };
 
 class Reader : public testing::Test {
@@ -132,8 +143,12 @@ class ReadTgaHeader : public Reader, public testing::WithParamInterface<ReadCase
 TEST_P(ReadTgaHeader, EighteenBytesOrNothing)
 {
     const ReadCase &c = GetParam();
-    const std::string path = dir / "h.tga";
-    ASSERT_TRUE(write_file(path, c.content));
+    const std::string file = dir / "h.tga";
+    if (c.names == Names::File)
+        ASSERT_TRUE(write_file(file, c.content));
+    const std::string path = c.names == Names::Folder      ? dir.path()
+                             : c.names == Names::EmptyPath ? std::string()
+                                                           : file;
     const TgaReadResult r = read_tga_header(path.c_str());
     ASSERT_EQ(r.status, c.status);
     if (c.status == ReadStatus::Ok) {
@@ -144,29 +159,5 @@ TEST_P(ReadTgaHeader, EighteenBytesOrNothing)
 }
 
 KESTRUM_TABLE(ReadTgaHeader, READ_CASES);
-
-TEST_F(Reader, StreamStopsAfterTheHeader)
-{
-    const std::string path = dir / "h.tga";
-    ASSERT_TRUE(write_file(path, HEADER_10_20 + "pixels"));
-    std::FILE *f = open_file(path, "rb");
-    ASSERT_NE(f, nullptr);
-    EXPECT_EQ(read_tga_stream(f).status, ReadStatus::Ok);
-    EXPECT_EQ(std::ftell(f), 18L);
-    std::fclose(f);
-}
-
-TEST_F(Reader, MissingFileFailsToOpen)
-{
-    EXPECT_EQ(read_tga_header((dir / "missing.tga").c_str()).status, ReadStatus::OpenFailed);
-    EXPECT_EQ(read_tga_header("").status, ReadStatus::OpenFailed);
-}
-
-TEST_F(Reader, FolderIsAFailedRead)
-{
-    // POSIX opens a folder and fails its read; Windows refuses to open
-    // one. Either way it is a file with no header.
-    EXPECT_EQ(read_tga_header(dir.path().c_str()).status, ReadStatus::ReadFailed);
-}
 
 } // namespace

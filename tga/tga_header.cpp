@@ -27,13 +27,3 @@ TgaHeader decode_tga_header(const TgaHeaderBytes &bytes)
     h.image_descriptor = bytes[17];
     return h;
 }
-
-TgaReadResult read_tga_stream(std::FILE *stream)
-{
-    // fread gathers short reads (a pipe, a FIFO, a slow network file
-    // system) until all 18 bytes are in, the end, or an error.
-    TgaHeaderBytes bytes{};
-    if (std::fread(bytes.data(), 1, bytes.size(), stream) != bytes.size())
-        return {ReadStatus::ReadFailed, TgaHeader{}};
-    return {ReadStatus::Ok, decode_tga_header(bytes)};
-}

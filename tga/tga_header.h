@@ -1,12 +1,11 @@
-// The fixed 18-byte header at the start of every TGA file: the record,
-// its decoding, and reading it from a stream that is already open.
+// The fixed 18-byte header at the start of every TGA file: the record and
+// its decoding. Getting the bytes is the platform's business.
 #ifndef KESTRUM_TGA_HEADER_H
 #define KESTRUM_TGA_HEADER_H
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 inline constexpr std::size_t TGA_HEADER_SIZE = 18;
 
@@ -38,10 +37,5 @@ struct TgaReadResult {
 };
 
 TgaHeader decode_tga_header(const TgaHeaderBytes &bytes);
-
-// Reads the 18 header bytes from where stream stands, the start of a file
-// just opened, and decodes them: Ok, or ReadFailed if fewer arrive. Nothing
-// past the header is read; the stream stays open.
-TgaReadResult read_tga_stream(std::FILE *stream);
 
 #endif
