@@ -3,7 +3,10 @@
 #   cmake -P .ci/presets.cmake packages WORKFLOW...: the Debian packages
 #     that these workflow presets need, on one line: what the configure
 #     preset of each lists under "packages", and what every preset it
-#     inherits lists. So a family's packages sit beside its presets.
+#     inherits lists. So a family's packages sit beside its presets. A
+#     preset that is, or inherits one that is, "cross-compiler": true
+#     needs Debian's g++ for the architecture it is named after, whose
+#     package dpkg-architecture names (g++-aarch64-linux-gnu for arm64).
 #   cmake -P .ci/presets.cmake workflows: every workflow preset, one per
 #     line, in the order the files list them: CI's steps.
 #   cmake -P .ci/presets.cmake releases: the workflow presets whose tree
@@ -66,16 +69,25 @@ function(names_of preset member var)
     set(${var} ${names} PARENT_SCOPE)
 endfunction()
 
-function(add_packages name)
+function(add_packages name architecture)
     get_property(preset GLOBAL PROPERTY kestrum_configurePresets_${name})
     if(NOT preset)
         message(FATAL_ERROR "presets.cmake: no configure preset '${name}'")
     endif()
     names_of("${preset}" "vendor;kestrum;packages" packages)
     set_property(GLOBAL APPEND PROPERTY kestrum_packages ${packages})
+    string(JSON cross ERROR_VARIABLE none GET "${preset}" vendor kestrum cross-compiler)
+    if(NOT none AND cross)
+        execute_process(COMMAND dpkg-architecture -a${architecture} -qDEB_HOST_GNU_TYPE
+            OUTPUT_VARIABLE triple OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE failed)
+        if(failed OR NOT triple)
+            message(FATAL_ERROR "presets.cmake: dpkg-architecture (dpkg-dev) knows no architecture '${architecture}'")
+        endif()
+        set_property(GLOBAL APPEND PROPERTY kestrum_packages g++-${triple})
+    endif()
     names_of("${preset}" inherits parents)
     foreach(parent IN LISTS parents)
-        add_packages(${parent})
+        add_packages(${parent} ${architecture})
     endforeach()
 endfunction()
 
@@ -124,7 +136,7 @@ foreach(i RANGE 4 ${last})
     if(NOT configure)
         message(FATAL_ERROR "presets.cmake: no workflow preset '${CMAKE_ARGV${i}}'")
     endif()
-    add_packages(${configure})
+    add_packages(${configure} ${configure})
 endforeach()
 get_property(packages GLOBAL PROPERTY kestrum_packages)
 list(REMOVE_DUPLICATES packages)

@@ -144,8 +144,9 @@ TEST_P(ReadTgaHeader, EighteenBytesOrNothing)
 {
     const ReadCase &c = GetParam();
     const std::string file = dir / "h.tga";
-    if (c.names == Names::File)
+    if (c.names == Names::File) {
         ASSERT_TRUE(write_file(file, c.content));
+    }
     const std::string path = c.names == Names::Folder      ? dir.path()
                              : c.names == Names::EmptyPath ? std::string()
                                                            : file;
