@@ -50,6 +50,11 @@ enum class Sink {
 
 struct Launch {
     std::vector<std::string> args; // after the program name
+#ifdef _WIN32
+    // In place of args where set: UTF-16, as Windows holds them, so that
+    // an argument UTF-8 cannot carry (a lone surrogate) can be passed.
+    std::vector<std::wstring> wide_args{};
+#endif
     Sink out = Sink::Capture;
     Sink err = Sink::Capture;
     const char *argv0 = nullptr; // default: the binary's path
@@ -62,9 +67,10 @@ struct Result {
     int signal = 0;  // the signal that killed it, if one did
     bool timed_out = false;
     // What reached each stream's sink (Capture or File), with a Windows
-    // build's CR LF folded to LF; what a terminal showed, as text, and the
-    // bytes it was sent.
-    std::string out, err, terminal, terminal_bytes;
+    // build's CR LF folded to LF, so that one table serves every platform;
+    // the same bytes as they arrived, CR LF and all; what a terminal
+    // showed, as text, and the bytes it was sent.
+    std::string out, err, out_bytes, err_bytes, terminal, terminal_bytes;
     // Each write that reached a Writes sink, one record per write.
     std::vector<std::string> out_writes{}, err_writes{};
 };
@@ -86,11 +92,13 @@ void fold_crlf(std::string &s);
 bool writes_sink_available();
 
 // A writer that feeds data into the FIFO at path in pieces of the given
-// sizes, with a pause after each, once a reader opens the other end.
+// sizes, with a pause after each, once a reader opens the other end; then
+// it closes its end, or with hold_open keeps it open until it is stopped,
+// so that a reader that asks for more waits for ever.
 class FifoWriter {
 public:
     FifoWriter(const std::string &path, const std::string &data,
-               const std::vector<std::size_t> &pieces);
+               const std::vector<std::size_t> &pieces, bool hold_open = false);
     ~FifoWriter(); // stops the writer if the reader never came
     FifoWriter(const FifoWriter &) = delete;
     FifoWriter &operator=(const FifoWriter &) = delete;

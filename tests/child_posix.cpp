@@ -254,6 +254,8 @@ Result run_child(const std::string &cwd, const Launch &l)
         run.out = read_and_remove(out.file);
     if (!err.file.empty())
         run.err = read_and_remove(err.file);
+    run.out_bytes = run.out;
+    run.err_bytes = run.err;
     run.terminal = screen_text(raw_terminal);
     run.terminal_bytes = std::move(raw_terminal);
     return run;
@@ -270,7 +272,7 @@ bool writes_sink_available()
 }
 
 FifoWriter::FifoWriter(const std::string &path, const std::string &data,
-                       const std::vector<std::size_t> &pieces)
+                       const std::vector<std::size_t> &pieces, bool hold_open)
     : pid_(fork())
 {
     if (pid_ != 0)
@@ -284,6 +286,8 @@ FifoWriter::FifoWriter(const std::string &path, const std::string &data,
         at += n;
         usleep(50000);
     }
+    while (hold_open)
+        pause();
     _exit(0);
 }
 

@@ -189,8 +189,12 @@ Result run_child(const std::string &cwd, const Launch &l)
 {
     const std::string bin = l.bin.empty() ? kestrum_bin() : l.bin;
     std::wstring line = L"\"" + wide(l.argv0 != nullptr ? l.argv0 : bin) + L"\"";
-    for (const std::string &arg : l.args)
-        append_argument(line, wide(arg));
+    if (l.wide_args.empty()) {
+        for (const std::string &arg : l.args)
+            append_argument(line, wide(arg));
+    }
+    for (const std::wstring &arg : l.wide_args)
+        append_argument(line, arg);
 
     const Channel out = open_channel(l.out, cwd, "out");
     const Channel err = open_channel(l.err, cwd, "err");
@@ -292,6 +296,8 @@ Result run_child(const std::string &cwd, const Launch &l)
         read_file(c->file, c == &out ? run.out : run.err);
         DeleteFileW(wide(c->file).c_str());
     }
+    run.out_bytes = run.out;
+    run.err_bytes = run.err;
     fold_crlf(run.out);
     fold_crlf(run.err);
     run.terminal = screen_text(raw);

@@ -49,6 +49,17 @@ const std::string DEEP_FOLDER = [] {
 }();
 const std::string DEEP_PATH = DEEP_FOLDER + "deep.tga";
 
+// A relative path that Linux still opens (under PATH_MAX, 4,096 with its
+// NUL) but whose verdict is longer than a 4,096-byte stdio buffer: 16
+// folders of 250 characters, and a name of 64.
+const std::string LONG_FOLDER = [] {
+    std::string p;
+    for (int level = 0; level < 16; ++level)
+        p += std::string(250, static_cast<char>('a' + level)) + "/";
+    return p;
+}();
+const std::string PATH_4080 = LONG_FOLDER + std::string(60, 'v') + ".tga";
+
 // An absolute path as a user types it there: on Windows with backslashes.
 std::string absolute(std::string path)
 {
@@ -181,6 +192,17 @@ protected:
         for (std::size_t end = DEEP_FOLDER.find('/'); end != std::string::npos;
              end = DEEP_FOLDER.find('/', end + 1))
             make_dir(*dir / DEEP_FOLDER.substr(0, end));
+#ifdef __linux__
+        // Where PATH_MAX is 4,096, made relative to the folder, as the tool
+        // is given it: the one-write table runs on Linux alone.
+        const std::filesystem::path home = std::filesystem::current_path();
+        std::filesystem::current_path(dir->path());
+        for (std::size_t end = LONG_FOLDER.find('/'); end != std::string::npos;
+             end = LONG_FOLDER.find('/', end + 1))
+            make_dir(LONG_FOLDER.substr(0, end));
+        ASSERT_TRUE(write_file(PATH_4080, as_string(tga_header(31, 30, 24))));
+        std::filesystem::current_path(home);
+#endif
         for (const auto &f : files)
             make(f.name, f.content);
         for (const NameCase &c : NAME_CASES) {
@@ -515,6 +537,7 @@ KESTRUM_TABLE(ControlNames, NAME_CASES);
 // pieces; it counts as read only once all 18 bytes are in.
 struct PiecesCase : table::Row {
     std::vector<std::size_t> pieces; // bytes per write, with a pause between
+    bool held_open;                  // the writer keeps its end open after them
     int status;
     std::string out, err;
 };
@@ -526,15 +549,23 @@ TEST_P(HeaderInPieces, IsGatheredWhole)
     const PiecesCase &c = GetParam();
     const std::string fifo = std::string("pieces-") + c.name;
     ASSERT_EQ(mkfifo((*dir / fifo).c_str(), 0644), 0);
-    const FifoWriter writer(*dir / fifo, as_string(tga_header(32, 32, 24)), c.pieces);
+    const FifoWriter writer(*dir / fifo, as_string(tga_header(32, 32, 24)), c.pieces, c.held_open);
     ASSERT_TRUE(writer.ok());
     const Result r = run({{fifo}});
     expect_run(r, c.status, c.out, c.err);
 }
 
 const PiecesCase PIECES_CASES[] = {
-    {{"three_writes"}, {6, 6, 6}, 1, "pieces-three_writes is small tgafile (32,32)\n", ""},
-    {{"closed_after_ten"}, {10}, 0, "", read_failed("pieces-closed_after_ten")},
+    {{"three_writes"}, {6, 6, 6}, false, 1, "pieces-three_writes is small tgafile (32,32)\n", ""},
+    {{"closed_after_ten"}, {10}, false, 0, "", read_failed("pieces-closed_after_ten")},
+    // Nothing past the header is read: the verdict comes while the writer
+    // still holds its end open, where a 19th byte would wait for ever.
+    {{"held_open_after_eighteen"},
+     {18},
+     true,
+     1,
+     "pieces-held_open_after_eighteen is small tgafile (32,32)\n",
+     ""},
 };
 
 KESTRUM_TABLE(HeaderInPieces, PIECES_CASES);
@@ -560,6 +591,7 @@ const WritesCase WRITES_CASES[] = {
      "x\x1B]0;pwned\x07.tga is small tgafile (5,6)\n",
      ""},
     {{"deep_verdict"}, {DEEP_PATH}, DEEP_PATH + " is small tgafile (21,22)\n", ""},
+    {{"verdict_past_4096_bytes"}, {PATH_4080}, PATH_4080 + " is small tgafile (31,30)\n", ""},
     {{"path_4000_bytes"}, {PATH_4000}, "", open_failed(PATH_4000)},
     {{"argument_100k"}, {ARGUMENT_100K}, "", open_failed(ARGUMENT_100K)},
 };
@@ -594,6 +626,46 @@ KESTRUM_TABLE(OneWrite, WRITES_CASES);
 #endif
 
 #ifdef _WIN32
+// What a pipe gets on Windows, byte for byte, no CR LF folded: every line
+// ends in CR LF, as a text-mode stream would write it. The arguments go
+// as UTF-16, as Windows holds them: a lone surrogate, which UTF-8 cannot
+// carry, reaches the tool as U+FFFD, and names nothing it can open.
+struct PipeBytesCase : table::Row {
+    std::vector<std::wstring> args;
+    int status;
+    std::string out, err; // as they arrive
+};
+
+const PipeBytesCase PIPE_BYTES_CASES[] = {
+    {{"verdict"}, {L"small.tga"}, 1, "small.tga is small tgafile (32,32)\r\n", ""},
+    {{"usage"},
+     {},
+     2,
+     "",
+     "KESTRUM: usage kestrum filename\r\nReturns 1 if small (32x32 or less), else returns 0\r\n"},
+    {{"lone_surrogate"},
+     {L"x\xD800.tga"},
+     0,
+     "",
+     "KESTRUM: Can't open x\xEF\xBF\xBD.tga for reading\r\n"},
+};
+
+class PipeBytes : public E2e, public testing::WithParamInterface<PipeBytesCase> {};
+
+TEST_P(PipeBytes, AsTheyArrive)
+{
+    const PipeBytesCase &c = GetParam();
+    Launch l;
+    l.wide_args = c.args;
+    const Result r = run(l);
+    EXPECT_FALSE(r.timed_out) << "hung";
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out_bytes, c.out);
+    EXPECT_EQ(r.err_bytes, c.err);
+}
+
+KESTRUM_TABLE(PipeBytes, PIPE_BYTES_CASES);
+
 TEST_F(E2e, DriveLetterPath)
 {
     const std::string path = absolute(*dir / "café.tga");
