@@ -37,7 +37,7 @@ check "No loader (static)" bash -c "! readelf -l '$bin' | grep -q INTERP"
 check "Read-only relocations" grep -q GNU_RELRO <(readelf -l "$bin")
 check "Stack protected" calls __stack_chk_fail
 if grep -q ' _IO_2_1_stdout_$' <<<"$symbols"; then # glibc
-    check "Fortify Source functions" calls '(snprintf|fread)_chk'
+    check "Fortify Source functions" calls '(vsnprintf|read)_chk'
 fi
 if [[ $2 == static-pie ]]; then
     check "Position Independent Executable" grep -q 'Type: *DYN' <(readelf -h "$bin")
