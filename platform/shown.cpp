@@ -44,8 +44,15 @@ std::size_t plain_length(const char *s)
 {
     const auto byte = [s](std::size_t at) { return static_cast<unsigned char>(s[at]); };
     std::size_t i = 0;
+    const auto octal = [&byte](std::size_t at) { return byte(at) >= '0' && byte(at) <= '7'; };
     for (;;) {
         const unsigned c = byte(i);
+        // A backslash before three octal digits reads as an escape, so it
+        // is escaped itself (\134): each shown form then reads back as one
+        // name, x\033.tga apart from x<ESC>.tga. Any other backslash stands,
+        // so that a Windows path reads as typed.
+        if (c == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3))
+            return i;
         if (c >= 0x20 && c < 0x7F) {
             ++i;
             continue;

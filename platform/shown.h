@@ -19,7 +19,10 @@
 // byte after it, if any, is escaped on its own, so a C1 control shows as
 // both of its UTF-8 bytes, \302\233, and U+202E as all three,
 // \342\200\256. A backslash stands as it is, so that a Windows path
-// reads as typed.
+// reads as typed, but for one before three octal digits, which would read
+// as an escape: that one is escaped, \134, so that every shown form reads
+// back as exactly one name (a backslash and three octal digits are the
+// byte they name, anything else itself).
 std::size_t plain_length(const char *s);
 
 // True if a terminal may be sent the path as it stands, as nearly every

@@ -16,6 +16,26 @@ std::string shown(const std::string &path)
     return std::string(buffer.data(), n);
 }
 
+// A shown form read back, as a person reads it: a backslash and three
+// octal digits are the byte they name, anything else is itself.
+std::string decoded(const std::string &shown)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const auto octal = [&](std::size_t at) {
+            return at < shown.size() && shown[at] >= '0' && shown[at] <= '7';
+        };
+        if (shown[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+            bytes += static_cast<char>((shown[i + 1] - '0') * 64 + (shown[i + 2] - '0') * 8 +
+                                       (shown[i + 3] - '0'));
+            i += 3;
+        } else {
+            bytes += shown[i];
+        }
+    }
+    return bytes;
+}
+
 struct ShownCase : table::Row {
     std::string path, shown; // shown empty: as it stands
 };
@@ -23,6 +43,12 @@ struct ShownCase : table::Row {
 const ShownCase SHOWN_CASES[] = {
     {{"ascii"}, "sprites/icon 1.tga", ""},
     {{"backslash_and_quotes"}, "C:\\art\\\"it's\".tga", ""},
+    // A backslash that would read as an escape is one, so that each shown
+    // form reads back as one name.
+    {{"backslash_before_octal"}, "x\\033.tga", "x\\134033.tga"},
+    {{"backslash_before_escaped_esc"}, "\\\x1B", "\\\\033"},
+    {{"backslash_two_octal_digits"}, "a\\12b\\128\\", ""},
+    {{"windows_path_before_digits"}, "C:\\777\\a.tga", "C:\\134777\\a.tga"},
     {{"japanese"}, "テクスチャ.tga", ""},
     {{"accented"}, "café.tga", ""},
     {{"emoji"}, "🎨.tga", ""},
@@ -89,6 +115,7 @@ TEST_P(Shown, EscapesWhatCouldDriveATerminal)
     const std::string want = c.shown.empty() ? c.path : c.shown;
     EXPECT_EQ(shown(c.path), want);
     EXPECT_EQ(plain(c.path.c_str()), c.shown.empty());
+    EXPECT_EQ(decoded(shown(c.path)), c.path) << "reads back as another name";
 }
 
 KESTRUM_TABLE(Shown, SHOWN_CASES);
