@@ -87,16 +87,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(read_back(shown) == name, "the shown form reads back as the name", name, shown);
     if (plain(name.c_str()))
         check(shown == name, "a name that needs no escaping shows as it is", name, shown);
+    bool after_flag = false; // U+1F3F4, or the tags that follow it
     for (std::size_t i = 0; i < shown.size();) {
         const auto c = static_cast<unsigned char>(shown[i]);
         check(c >= 0x20 && c != 0x7F, "no control byte is shown", name, shown);
         const std::size_t k = sequence(shown, i);
         check(k != 0, "what is shown is well-formed UTF-8", name, shown);
         // Each code point on its own, but a backslash, which the escapes
-        // are made of: nothing the escaper would escape is left raw.
+        // are made of, and the tag characters of a flag, which are shown
+        // only together: nothing the escaper would escape is left raw.
         const std::string one = shown.substr(i, k);
-        check(one == "\\" || plain(one.c_str()), "no code point the escaper escapes is shown raw",
-              name, shown);
+        const bool tag = one.size() == 4 && one.compare(0, 2, "\xF3\xA0") == 0;
+        check(one == "\\" || (tag && after_flag) || plain(one.c_str()),
+              "no code point the escaper escapes is shown raw", name, shown);
+        after_flag = one == "\U0001F3F4" || (tag && after_flag);
         i += k;
     }
     return 0;

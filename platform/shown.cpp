@@ -1,41 +1,53 @@
 #include "platform/shown.h"
 
+#include "platform/shown_table.h"
+
 #include <cstring>
+#include <iterator>
 
 namespace {
 
-// What reorders the text around it on a terminal that applies Unicode's
-// bidirectional algorithm, so that a name could turn the words of its own
-// line around: the twelve Bidi_Control code points, and the line and
-// paragraph separators. Letters of right-to-left scripts, ZWJ and ZWNJ,
-// which scripts and emoji need, show as they are.
-bool reorders(unsigned code_point)
+// What a terminal must not be sent raw (shown_table.h, made from
+// Unicode's data): what reorders the text around it where a terminal
+// applies the bidirectional algorithm, so that a name could turn the words
+// of its own line around (the Bidi_Control code points, the line and
+// paragraph separators), and what shows as nothing, or as a blank, and no
+// name needs, so that a name holding one passes for another (z<U+200B>w.tga
+// for zw.tga). What scripts and emoji do need is not in the table.
+bool escaped(unsigned code_point)
 {
-    return code_point == 0x061C || code_point == 0x200E || code_point == 0x200F ||
-           (code_point >= 0x2028 && code_point <= 0x202E) ||
-           (code_point >= 0x2066 && code_point <= 0x2069);
+    std::size_t low = 0;
+    std::size_t high = std::size(ESCAPED_CODE_POINTS);
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (ESCAPED_CODE_POINTS[mid].last < code_point)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low < std::size(ESCAPED_CODE_POINTS) && ESCAPED_CODE_POINTS[low].first <= code_point;
 }
 
-// What shows as nothing, or as a blank, and that no real name needs, so
-// that a name holding one looks like another (z<U+200B>w.tga beside
-// zw.tga): the zero-width space U+200B, the word joiner and the invisible
-// operators U+2060 to U+2064 (for mathematics in a document, not a file
-// name), the deprecated format characters U+206A to U+206F, the byte order
-// mark U+FEFF (which belongs at the start of a text, not inside a name),
-// the Hangul fillers U+3164 and U+FFA0 (which draw as a blank and are met
-// in names only to make one look empty) and the language tag U+E0001
-// (deprecated). What scripts and emoji do need shows as it is: ZWJ and
-// ZWNJ (Persian, the Indic scripts, emoji sequences), the variation
-// selectors (U+FE00 to U+FE0F, U+E0100 to U+E01EF: emoji presentation,
-// ideograph variants), the tag characters U+E0020 to U+E007F (the flags of
-// England, Scotland and Wales), the combining grapheme joiner, the soft
-// hyphen, and the conjoining Hangul fillers U+115F and U+1160, which old
-// Korean text spells syllables with.
-bool invisible(unsigned code_point)
+// The emoji tag sequence after its base, U+1F3F4, as the flags of
+// England, Scotland and Wales are made: one or more tag characters U+E0020
+// to U+E007E, then the cancel tag U+E007F. Its length in bytes, or 0 where
+// the tags make no such sequence; tag characters anywhere else are
+// escaped, since alone they show as nothing.
+std::size_t tag_sequence(const char *s)
 {
-    return code_point == 0x200B || (code_point >= 0x2060 && code_point <= 0x2064) ||
-           (code_point >= 0x206A && code_point <= 0x206F) || code_point == 0xFEFF ||
-           code_point == 0x3164 || code_point == 0xFFA0 || code_point == 0xE0001;
+    std::size_t n = 0;
+    for (;;) {
+        const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[n + k]); };
+        if (b(0) != 0xF3 || b(1) != 0xA0 || (b(2) != 0x80 && b(2) != 0x81) || b(3) < 0x80 ||
+            b(3) > 0xBF)
+            return 0;
+        const unsigned tag = ((b(2) & 0x3FU) << 6) | (b(3) & 0x3FU);
+        n += 4;
+        if (tag == 0x7F)
+            return n > 4 ? n : 0;
+        if (tag < 0x20)
+            return 0;
+    }
 }
 
 } // namespace
@@ -90,9 +102,11 @@ std::size_t plain_length(const char *s)
                 return i;
             code_point = (code_point << 6) | (byte(i + k) & 0x3F);
         }
-        if (reorders(code_point) || invisible(code_point))
+        if (escaped(code_point))
             return i;
         i += length;
+        if (code_point == 0x1F3F4)
+            i += tag_sequence(s + i);
     }
 }
 

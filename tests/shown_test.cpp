@@ -1,5 +1,6 @@
 #include "fixtures.h"
 #include "platform/shown.h"
+#include "platform/shown_table.h"
 #include "table.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ const ShownCase SHOWN_CASES[] = {
     {{"zwj_family"}, "👨\u200D👩\u200D👧.tga", ""},
     {{"zwnj_persian"}, "می\u200Cخواهم.tga", ""},
     {{"soft_hyphen"}, "tex\u00ADture.tga", ""},
-    {{"around_the_controls"}, "\u200D\u2027\u202F\u2065", ""},
+    {{"around_the_controls"}, "\u200D\u2027\u202F", ""},
     // What shows as nothing and no name needs, beside what names need.
     {{"zero_width_space"}, "z\u200Bw.tga", "z\\342\\200\\213w.tga"},
     {{"word_joiner_and_invisible_plus"}, "\u2060\u2064", "\\342\\201\\240\\342\\201\\244"},
@@ -100,6 +101,24 @@ const ShownCase SHOWN_CASES[] = {
     {{"byte_order_mark"}, "\uFEFF.tga", "\\357\\273\\277.tga"},
     {{"hangul_fillers"}, "\u3164\uFFA0", "\\343\\205\\244\\357\\276\\240"},
     {{"language_tag"}, "\U000E0001", "\\363\\240\\200\\201"},
+    // From the properties, not a list: Default_Ignorable_Code_Point and Cf.
+    {{"unassigned_default_ignorable"}, "a\u2065b", "a\\342\\201\\245b"},
+    {{"mongolian_vowel_separator"}, "z\u180Ew", "z\\341\\240\\216w"},
+    {{"mongolian_free_variation_selector"}, "\u1820\u180B", ""},
+    {{"interlinear_annotation"},
+     "\uFFF9\uFFFA\uFFFB",
+     "\\357\\277\\271\\357\\277\\272\\357\\277\\273"},
+    {{"musical_format"}, "\U0001D173\U0001D17A", "\\360\\235\\205\\263\\360\\235\\205\\272"},
+    {{"arabic_number_sign"}, "\u0600\u0661", "\\330\\200\u0661"},
+    {{"khmer_inherent_vowel"}, "\u1780\u17B4", "\u1780\\341\\236\\264"},
+    {{"lone_tag_letter"}, "a\U000E0041b", "a\\363\\240\\201\\201b"},
+    {{"tags_without_cancel"},
+     "\U0001F3F4\U000E0067\U000E0062",
+     "\U0001F3F4\\363\\240\\201\\247\\363\\240\\201\\242"},
+    {{"cancel_tag_alone"}, "\U0001F3F4\U000E007F", "\U0001F3F4\\363\\240\\201\\277"},
+    {{"tags_after_another_emoji"},
+     "\U0001F600\U000E0067\U000E007F",
+     "\U0001F600\\363\\240\\201\\247\\363\\240\\201\\277"},
     {{"variation_selectors"}, "\u2764\uFE0F\u845B\U000E0100.tga", ""},
     {{"flag_of_scotland"},
      "\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F.tga",
@@ -119,6 +138,49 @@ TEST_P(Shown, EscapesWhatCouldDriveATerminal)
 }
 
 KESTRUM_TABLE(Shown, SHOWN_CASES);
+
+std::string utf8(unsigned c)
+{
+    std::string s;
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | (c >> 6));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        s += static_cast<char>(0xE0 | (c >> 12));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (c >> 18));
+        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return s;
+}
+
+// Each range of the table, made from Unicode's data, is escaped from its
+// first code point to its last, and what stands just outside it is not.
+TEST(ShownTable, EveryRangeEscapedToItsEnds)
+{
+    const auto in_table = [](unsigned c) {
+        for (const CodePointRange &r : ESCAPED_CODE_POINTS)
+            if (c >= r.first && c <= r.last)
+                return true;
+        return false;
+    };
+    for (const CodePointRange &r : ESCAPED_CODE_POINTS) {
+        EXPECT_FALSE(plain(utf8(r.first).c_str())) << std::hex << r.first;
+        EXPECT_FALSE(plain(utf8(r.last).c_str())) << std::hex << r.last;
+        for (const unsigned outside : {r.first - 1, r.last + 1}) {
+            if (!in_table(outside) && outside <= 0x10FFFF &&
+                (outside < 0xD800 || outside > 0xDFFF)) {
+                EXPECT_TRUE(plain(utf8(outside).c_str())) << std::hex << outside;
+            }
+        }
+    }
+}
 
 // A buffer too small ends the form before the first escape or plain run
 // that does not fit, never with a raw byte, and never past its end.
