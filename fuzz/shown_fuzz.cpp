@@ -7,6 +7,7 @@
 // back (a backslash and three octal digits are the byte they name,
 // anything else is itself) is the name, so no two names show alike.
 #include "platform/shown.h"
+#include "tests/read_back.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -25,24 +26,6 @@ void check(bool ok, const char *what, const std::string &name, const std::string
         std::fprintf(stderr, "\\%03o", static_cast<unsigned char>(c));
     std::fprintf(stderr, "]\nshown: [%s]\n", shown.c_str());
     std::abort();
-}
-
-std::string read_back(const std::string &shown)
-{
-    std::string bytes;
-    const auto octal = [&](std::size_t at) {
-        return at < shown.size() && shown[at] >= '0' && shown[at] <= '7';
-    };
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (shown[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
-            bytes += static_cast<char>((shown[i + 1] - '0') * 64 + (shown[i + 2] - '0') * 8 +
-                                       (shown[i + 3] - '0'));
-            i += 3;
-        } else {
-            bytes += shown[i];
-        }
-    }
-    return bytes;
 }
 
 // The length of the well-formed UTF-8 sequence at s, or 0: no overlong

@@ -26,6 +26,30 @@ for image in small large; do
     [[ $got == "$want" ]] || fail "atlas.cmd $image.tga printed otherwise; the README says:"$'\n'"$want"
 done
 
+# Both scripts end alike for the same file, as their first comments say:
+# atlas.cmd under wine's cmd, atlas.sh with a kestrum on PATH that runs
+# kestrum.exe under wine; 0 for every answer, 2 for a wrong argument
+# count, 1 where kestrum is not there to run.
+readme_block bash 1 >"$tmp/atlas.sh"
+mkdir "$tmp/shim" "$tmp/nothing"
+printf '#!/bin/sh\nTMPDIR=%q exec %q %q "$@"\n' "$WINEPREFIX/tmp" "$wine" "$dir/kestrum.exe" \
+    >"$tmp/shim/kestrum"
+chmod +x "$tmp/shim/kestrum"
+ends() { # ends WANT WHERE PATH ARG...: both scripts' statuses
+    local batch=0 shell=0
+    (cd "$2" && PATH=$3 wine cmd /c atlas.cmd "${@:4}" </dev/null >/dev/null 2>&1) || batch=$?
+    (cd "$2" && PATH=$3 "$BASH" "$tmp/atlas.sh" "${@:4}" </dev/null >/dev/null 2>&1) || shell=$?
+    [[ $batch -eq $1 && $shell -eq $1 ]] ||
+        fail "for ${*:4}, atlas.cmd ended with status $batch and atlas.sh with $shell, where both end $1"
+}
+cp "$dir/atlas.cmd" "$dir/small.tga" "$tmp/nothing"
+for file in small.tga large.tga gone.tga depth8.tga; do
+    ends 0 "$dir" "$tmp/shim:$PATH" "$file"
+done
+ends 2 "$dir" "$tmp/shim:$PATH"
+ends 2 "$dir" "$tmp/shim:$PATH" small.tga large.tga
+ends 1 "$tmp/nothing" "$tmp/nothing:$PATH" small.tga
+
 # wine would pass these names to cmd /c unquoted. No name here has a %:
 # wine's cmd drops it from every batch argument it expands (%1, %~1, %*),
 # where the cmd of Windows keeps it.

@@ -37,9 +37,10 @@ atlas 'usage: atlas.sh FILE' 2 "$path"
 atlas 'usage: atlas.sh FILE' 2 "$path" small.tga large.tga
 # An empty PATH, since a kestrum may be installed on this machine: atlas.sh
 # needs nothing but bash's builtins.
-got=$(PATH=$tmp/nothing "$BASH" atlas.sh small.tga 2>/dev/null) || fail "atlas.sh without kestrum failed"
-[[ $got == "atlas.sh: not probed: kestrum did not run (status 127)" ]] ||
-    fail "atlas.sh without kestrum printed: $got"
+status=0
+got=$(PATH=$tmp/nothing "$BASH" atlas.sh small.tga 2>/dev/null) || status=$?
+[[ $got == "atlas.sh: not probed: kestrum did not run (status 127)" && $status -eq 1 ]] ||
+    fail "atlas.sh without kestrum printed, status $status: $got"
 
 status=0
 got=$(PATH=$path "$BASH" tree.sh | sort) || status=$?

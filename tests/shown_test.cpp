@@ -1,6 +1,7 @@
 #include "fixtures.h"
 #include "platform/shown.h"
 #include "platform/shown_table.h"
+#include "read_back.h"
 #include "table.h"
 
 #include <gtest/gtest.h>
@@ -15,26 +16,6 @@ std::string shown(const std::string &path)
     std::vector<char> buffer(4 * path.size() + 1);
     const std::size_t n = show_escaped(path.c_str(), buffer.data(), buffer.size());
     return std::string(buffer.data(), n);
-}
-
-// A shown form read back, as a person reads it: a backslash and three
-// octal digits are the byte they name, anything else is itself.
-std::string decoded(const std::string &shown)
-{
-    std::string bytes;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const auto octal = [&](std::size_t at) {
-            return at < shown.size() && shown[at] >= '0' && shown[at] <= '7';
-        };
-        if (shown[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
-            bytes += static_cast<char>((shown[i + 1] - '0') * 64 + (shown[i + 2] - '0') * 8 +
-                                       (shown[i + 3] - '0'));
-            i += 3;
-        } else {
-            bytes += shown[i];
-        }
-    }
-    return bytes;
 }
 
 struct ShownCase : table::Row {
@@ -134,7 +115,7 @@ TEST_P(Shown, EscapesWhatCouldDriveATerminal)
     const std::string want = c.shown.empty() ? c.path : c.shown;
     EXPECT_EQ(shown(c.path), want);
     EXPECT_EQ(plain(c.path.c_str()), c.shown.empty());
-    EXPECT_EQ(decoded(shown(c.path)), c.path) << "reads back as another name";
+    EXPECT_EQ(read_back(shown(c.path)), c.path) << "reads back as another name";
 }
 
 KESTRUM_TABLE(Shown, SHOWN_CASES);
