@@ -125,6 +125,21 @@ if [[ $linking != dynamic || $system == Darwin ]]; then
     fi
     [[ $(file -b "$tar_bin") == *"static"*" linked"* ]] || fail "not static: $(file -b "$tar_bin")"
     static_elf "$tar_bin"
+    # The README's download table says the least kernel as the binary
+    # records it: a glibc static binary in its ELF note (NT_GNU_ABI_TAG);
+    # one that records none (musl's), with where the figure comes from.
+    arch=${top#kestrum-"$version"-Linux-}
+    arch=${arch%-static}
+    kernel=$(awk -F' *[|] *' -v a="$arch" '$4 == a { print $7; exit }' "$src/README.md")
+    abi=$(readelf -n "$tar_bin" | sed -n 's/.*OS: Linux, ABI: \([0-9.]*\).*/\1/p')
+    echo "package: $arch: the kernel at least: ${abi:-not recorded}; the README says: ${kernel:-nothing}"
+    if [[ -n $abi ]]; then
+        [[ $kernel == "Linux ${abi%.0} (read off its ELF note)" ]] ||
+            fail "the README's table gives the kernel for $arch as '$kernel'; the binary's ELF note says $abi"
+    else
+        [[ $kernel == "Linux "*" ("*"musl"*")" ]] ||
+            fail "the README's table gives the kernel for $arch as '$kernel', and $tar_bin records none: say where the figure comes from"
+    fi
     bash "$src/tests/hardening.sh" "$build/kestrum" "$linking" >/dev/null ||
         fail "the build's kestrum is not hardened: $(bash "$src/tests/hardening.sh" "$build/kestrum" "$linking")"
     runs "$tar_bin"
