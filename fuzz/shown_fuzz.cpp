@@ -9,6 +9,7 @@
 #include "platform/shown.h"
 #include "tests/read_back.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -61,8 +62,8 @@ extern "C" int LLVMFuzzerInitialize(int * /*argc*/, char *** /*argv*/)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    std::string name(reinterpret_cast<const char *>(data), size);
-    name = name.substr(0, name.find('\0'));
+    std::string name(data, data + size);
+    name.resize(std::min(name.size(), name.find('\0')));
     std::vector<char> buffer(4 * name.size() + 1);
     const std::size_t n = show_escaped(name.c_str(), buffer.data(), buffer.size());
     const std::string shown(buffer.data(), n);

@@ -286,8 +286,10 @@ FifoWriter::FifoWriter(const std::string &path, const std::string &data,
         at += n;
         usleep(50000);
     }
-    while (hold_open)
-        pause();
+    if (hold_open) {
+        for (;;) // until the destructor stops it
+            pause();
+    }
     _exit(0);
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -146,10 +148,8 @@ std::string utf8(unsigned c)
 TEST(ShownTable, EveryRangeEscapedToItsEnds)
 {
     const auto in_table = [](unsigned c) {
-        for (const CodePointRange &r : ESCAPED_CODE_POINTS)
-            if (c >= r.first && c <= r.last)
-                return true;
-        return false;
+        return std::any_of(std::begin(ESCAPED_CODE_POINTS), std::end(ESCAPED_CODE_POINTS),
+                           [c](const CodePointRange &r) { return c >= r.first && c <= r.last; });
     };
     for (const CodePointRange &r : ESCAPED_CODE_POINTS) {
         EXPECT_FALSE(plain(utf8(r.first).c_str())) << std::hex << r.first;
