@@ -74,7 +74,7 @@ runs() { # runs BINARY
     out=$("${runner[@]}" "$1" "$src/samples/small.tga")
     status=$?
     set -e
-    [[ $status -eq 1 && $out == "$src/samples/small.tga is small tgafile (16,16)" ]] ||
+    [[ $status -eq 1 && $out == "$(small_verdict "$src/samples/small.tga")" ]] ||
         fail "the packaged kestrum said '$out', status $status"
 }
 

@@ -23,7 +23,7 @@ first=$(readme_command "build, then probe the sample image")
 every=$(readme_command "build, then run every test")
 [[ $install == "apt-get install "* && $first == *kestrum* && $every == *ctest* ]] ||
     abort "the README's lines are not there: '$install', '$first', '$every'"
-verdict="samples/small.tga is small tgafile (16,16)"
+verdict=$(small_verdict samples/small.tga)
 
 debian_root "$suite"
 echo "$check: Debian $(cat "$root/etc/debian_version") ($suite), base system from debootstrap --variant=minbase"

@@ -62,7 +62,7 @@ want=
 for name in "tex (1).tga" "a&b.tga" "x^y.tga" "wow!.tga"; do
     cp "$src/samples/small.tga" "$dir/$name"
     typed+=("atlas.cmd \"$name\"")
-    want+="$name is small tgafile (16,16)"$'\n'"atlas.cmd: small, pack it into the atlas"$'\n'
+    want+="$(small_verdict "$name")"$'\n'"atlas.cmd: small, pack it into the atlas"$'\n'
 done
 typed+=('atlas.cmd "big (2).tga"')
 want+="big (2).tga is not small tgafile (64,48)"$'\n'"atlas.cmd: large or unreadable"$'\n'

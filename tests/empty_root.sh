@@ -21,6 +21,6 @@ else
 fi
 status=0
 out=$("${enter[@]}" /kestrum small.tga 2>"$tmp/err") || status=$?
-[[ $out == "small.tga is small tgafile (16,16)" && $status -eq 1 && ! -s $tmp/err ]] ||
+[[ $out == "$(small_verdict small.tga)" && $status -eq 1 && ! -s $tmp/err ]] ||
     fail "alone in a root of its own, kestrum said '$out', '$(cat "$tmp/err")', status $status"
 finish "alone in a root that holds only it and the sample ($(ls "$root" | tr '\n' ' '))"

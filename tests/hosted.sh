@@ -36,7 +36,7 @@ status=0
 out=$(bash -c "$first" 2>&1) || status=$?
 echo "$out"
 # Windows ends the line with CR LF.
-if [[ $(tail -n 1 <<<"$out" | tr -d '\r') != "samples/small.tga is small tgafile (16,16)" || $status -ne 1 ]]; then
+if [[ $(tail -n 1 <<<"$out" | tr -d '\r') != "$(small_verdict samples/small.tga)" || $status -ne 1 ]]; then
     echo "$check: FAIL: the first command ended with status $status, not the sample's verdict"
     exit 1
 fi

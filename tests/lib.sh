@@ -24,6 +24,7 @@
 #                pseudo-terminal, standard input closed
 #   fixtures DIR the project's image of each outcome: small.tga (16 x 16),
 #                large.tga (64 x 48), depth8.tga and short.tga (17 bytes)
+#   small_verdict NAME   the line the small sample gives, named NAME
 #   worktree DIR the work tree as it stands, in a clone at DIR: its history
 #                and every file tracked or new and not ignored, changed
 #                or not; a tree that is no git checkout is copied whole
@@ -104,6 +105,10 @@ worktree() {
     git clone -q --no-hardlinks "$src" "$1"
     (cd "$src" && git ls-files -z --cached --others --exclude-standard |
         while IFS= read -r -d "" f; do if [[ -e $f ]]; then cp --parents -a "$f" "$1"; fi; done)
+}
+
+small_verdict() {
+    printf '%s is small tgafile (16,16)' "$1"
 }
 
 readme_block() {

@@ -32,7 +32,7 @@ probe() { # probe STATUS OUT ERR ARGS...: one run of the installed kestrum
     [[ $status -eq $1 && $out == "$2" && $err == "$3" ]] ||
         fail "kestrum ${*:4} gave status $status, '$out', '$err'"
 }
-probe 1 "small.tga is small tgafile (16,16)" "" small.tga
+probe 1 "$(small_verdict small.tga)" "" small.tga
 probe 0 "large.tga is not small tgafile (64,48)" "" large.tga
 probe 2 "" "Wrong bitdepth (    8) : depth8.tga" depth8.tga
 probe 0 "" "KESTRUM: error reading from short.tga" short.tga

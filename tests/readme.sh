@@ -29,7 +29,7 @@ atlas() { # atlas WANT STATUS PATH ARGS...
     [[ $got == "$want" && $status -eq $2 ]] ||
         fail "atlas.sh ${*:4} printed, status $status:"$'\n'"$got"$'\n'"where the README means, status $2:"$'\n'"$want"
 }
-atlas $'small.tga is small tgafile (16,16)\natlas.sh: small, pack it into the atlas' 0 "$path" small.tga
+atlas "$(small_verdict small.tga)"$'\natlas.sh: small, pack it into the atlas' 0 "$path" small.tga
 atlas $'large.tga is not small tgafile (64,48)\natlas.sh: large or unreadable' 0 "$path" large.tga
 atlas $'Wrong bitdepth (    8) : depth8.tga\natlas.sh: refused (depth below 24)' 0 "$path" depth8.tga
 atlas $'KESTRUM: Can\'t open gone.tga for reading\natlas.sh: large or unreadable' 0 "$path" gone.tga

@@ -1,18 +1,17 @@
 #!/usr/bin/env bash
-# wine.sh start|stop PREFIX WINE: one wine server for a whole ctest run of
+# wine.sh start|stop WINE: one wine server for a whole ctest run of
 # a Windows build, so that each test need not start its own. Its stdio
 # goes to /dev/null: wine's daemons would otherwise hold ctest's pipes open.
-# wine.sh table PREFIX WINE PROGRAM RESULTS: a test program on a terminal,
+# wine.sh table WINE PROGRAM RESULTS: a test program on a terminal,
 # since wine gives a child a pseudo console only when wine itself runs on
 # one: script(1)'s, with the program's output kept in RESULTS and printed
 # after; its status is the program's.
 set -euo pipefail
 KESTRUM_LIB=functions source "$(dirname "$0")/lib.sh"
-# WINEDLLOVERRIDES, from ctest, keeps wine from writing menus into HOME.
-# wine keeps its server's folder under TMPDIR and leaves it behind: in the
-# prefix, as for the tests that run through the build's emulator.
-export WINEPREFIX=$2 TMPDIR=$2/tmp WINEDEBUG=-all
-wineserver=$(dirname "$3")/wineserver
+# The prefix and the rest of wine's settings come from ctest, as the
+# toolchain file gives them (KESTRUM_WINE_ENV): the server's folder in the
+# prefix's TMPDIR, no menus written into HOME.
+wineserver=$(dirname "$2")/wineserver
 case $1 in
 start)
     mkdir -p "$TMPDIR"
@@ -22,21 +21,21 @@ start)
     # Lay out a new prefix and wait until every process that does so has
     # ended (wineboot's helpers, services, rpcss, plugplay): a program
     # started while they still run can exit 1 without a word.
-    "$3" wineboot --init </dev/null >/dev/null 2>&1 || true
+    "$2" wineboot --init </dev/null >/dev/null 2>&1 || true
     "$wineserver" -w </dev/null >/dev/null 2>&1
     "$wineserver" -p </dev/null >/dev/null 2>&1
     # One program starts wine's services for the run with its streams on
     # /dev/null; left to the first test, they would inherit that test's
     # pipes and hold them open.
-    "$3" cmd /c exit </dev/null >/dev/null 2>&1 || true
+    "$2" cmd /c exit </dev/null >/dev/null 2>&1 || true
     echo "wine: server up for $WINEPREFIX"
     ;;
 table)
-    rm -f "$5"
+    rm -f "$4"
     status=0
-    on_terminal bash -c 'exec "$@" >"$0" 2>&1' "$5" env LC_ALL=C.UTF-8 "$3" "$4" >/dev/null ||
+    on_terminal bash -c 'exec "$@" >"$0" 2>&1' "$4" env LC_ALL=C.UTF-8 "$2" "$3" >/dev/null ||
         status=$?
-    cat "$5"
+    cat "$4"
     exit $status
     ;;
 stop)
