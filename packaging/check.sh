@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# check.sh BUILD_DIR VERSION SYSTEM dynamic|static|static-pie rpm|no-rpm [RUNNER...]:
+# check.sh BUILD_DIR ARCHIVE ARCH SYSTEM dynamic|static|static-pie rpm|no-rpm [RUNNER...]:
 # check what `cmake --install` and cpack make from a configured and built
 # tree, without installing anything on this machine. CMake names the
-# project's version, the system it builds for, how the binary is linked,
+# archive as CPack names it (the zip, or the tarball of a static or macOS
+# build) and its processor as the archive's name gives it (- for none),
+# the system it builds for, how the binary is linked,
 # whether an .rpm is made for its processor, and the runner of a cross
 # build, through which the packaged binary runs: Linux gives the install
 # tree, the .deb (lintian-clean) and the .rpm, and a static build the
@@ -13,17 +15,18 @@ set -euo pipefail
 # in TMPDIR: both are this check's own (lib.sh).
 source "$(dirname "$0")/../tests/lib.sh"
 build=$(realpath "$1")
-version=$2
-system=$3
-linking=$4
-make_rpm=$5
-runner=("${@:6}")
+archive=$2
+arch=$3
+system=$4
+linking=$5
+make_rpm=$6
+runner=("${@:7}")
 
 if [[ $system == Windows ]]; then
     (cd "$build" && logged cpack -G ZIP -B "$tmp/zip")
     # win64 or win32, as CPack names the build's processor.
-    zip=$(ls "$tmp"/zip/kestrum-"$version"-win{64,32}.zip 2>/dev/null || true)
-    [[ -f $zip ]] || fail "no kestrum-$version-win64.zip or -win32.zip"
+    zip=$tmp/zip/$archive.zip
+    [[ -f $zip ]] || abort "cpack made no $archive.zip"
     top=$(basename "$zip" .zip)
     files=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
     [[ $files == "$top/LICENSE.txt $top/README.txt $top/atlas.cmd $top/kestrum.exe $top/kestrum.txt " ]] ||
@@ -101,8 +104,8 @@ static_elf() { # static_elf BINARY
 # manual and licence: static Linux, or macOS.
 if [[ $linking != dynamic || $system == Darwin ]]; then
     (cd "$build" && logged cpack -G TGZ -B "$tmp/tgz")
-    top=$(cd "$tmp/tgz" && ls -d kestrum-"$version"-*.tar.gz)
-    top=${top%.tar.gz}
+    top=$archive
+    [[ -f $tmp/tgz/$top.tar.gz ]] || abort "cpack made no $top.tar.gz"
     echo "package: $top.tar.gz"
     files=$(tar -tzf "$tmp/tgz/$top.tar.gz" | grep -v '/$' | sort | tr '\n' ' ')
     want="$top/LICENSE $top/README $top/kestrum $top/kestrum.1 "
@@ -120,7 +123,7 @@ if [[ $linking != dynamic || $system == Darwin ]]; then
         # Nothing here runs it: its kind, and on arm64 its signature.
         what=$(file -b "$tar_bin")
         [[ $what == "Mach-O 64-bit "*" executable"* ]] || fail "kestrum is $what"
-        [[ $top == *-macOS-x86_64 ]] || bash "$src/tests/codesign.sh" "$tar_bin" || failed=1
+        [[ $arch == x86_64 ]] || bash "$src/tests/codesign.sh" "$tar_bin" || failed=1
         finish "$files; $what"
     fi
     [[ $(file -b "$tar_bin") == *"static"*" linked"* ]] || fail "not static: $(file -b "$tar_bin")"
@@ -128,8 +131,6 @@ if [[ $linking != dynamic || $system == Darwin ]]; then
     # The README's download table says the least kernel as the binary
     # records it: a glibc static binary in its ELF note (NT_GNU_ABI_TAG);
     # one that records none (musl's), with where the figure comes from.
-    arch=${top#kestrum-"$version"-Linux-}
-    arch=${arch%-static}
     kernel=$(awk -F' *[|] *' -v a="$arch" '$4 == a { print $7; exit }' "$src/README.md")
     abi=$(readelf -n "$tar_bin" | sed -n 's/.*OS: Linux, ABI: \([0-9.]*\).*/\1/p')
     echo "package: $arch: the kernel at least: ${abi:-not recorded}; the README says: ${kernel:-nothing}"

@@ -38,6 +38,13 @@ if(WIN32)
     install(TARGETS kestrum RUNTIME DESTINATION .)
     install(FILES ${texts} DESTINATION .)
     set(CPACK_GENERATOR ZIP)
+    # win64 or win32, as CPack names a Windows package by its processor.
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+        set(CPACK_ARCHIVE_FILE_NAME kestrum-${PROJECT_VERSION}-win64)
+    else()
+        set(CPACK_ARCHIVE_FILE_NAME kestrum-${PROJECT_VERSION}-win32)
+    endif()
+    set(CPACK_PACKAGE_FILE_NAME ${CPACK_ARCHIVE_FILE_NAME})
 else()
     # Debian wants the manual page, and its changelog, compressed without a
     # name or time stamp, so that the package builds the same every time.
@@ -194,4 +201,11 @@ if(CPACK_DEBIAN_PACKAGE_SHLIBDEPS)
     set(KESTRUM_CPACK_NEEDS_DEB file dpkg-shlibdeps)
 endif()
 set(KESTRUM_CPACK_NEEDS_RPM rpmbuild)
+# The archive's name (the zip, or a static or macOS tarball), for the
+# package check: it is told, not left to find out.
+if(CPACK_ARCHIVE_FILE_NAME)
+    set(KESTRUM_ARCHIVE_NAME ${CPACK_ARCHIVE_FILE_NAME})
+else()
+    set(KESTRUM_ARCHIVE_NAME -)
+endif()
 include(CPack)
