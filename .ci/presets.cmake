@@ -11,8 +11,8 @@
 #     line, in the order the files list them: CI's steps.
 #   cmake -P .ci/presets.cmake releases: the workflow presets whose tree
 #     makes a package of the release, one per line: those whose configure
-#     preset, or the nearest preset it inherits that says, says
-#     "release": true.
+#     preset, or the nearest preset it inherits that says, sets the cache
+#     variable KESTRUM_RELEASE on, which the build reads too.
 cmake_minimum_required(VERSION 3.25)
 
 # Every configure preset, and each workflow's configure step, by name.
@@ -95,7 +95,7 @@ endfunction()
 # ON or OFF, or empty where none says.
 function(released name var)
     get_property(preset GLOBAL PROPERTY kestrum_configurePresets_${name})
-    string(JSON flag ERROR_VARIABLE none GET "${preset}" vendor kestrum release)
+    string(JSON flag ERROR_VARIABLE none GET "${preset}" cacheVariables KESTRUM_RELEASE)
     if(NOT none)
         set(${var} ${flag} PARENT_SCOPE)
         return()

@@ -1,9 +1,22 @@
-# Install rules and packages: cpack -G DEB (and RPM) in a Linux build tree,
-# DEB, RPM and TGZ in a static one, TGZ on macOS, ZIP in the MinGW one.
+# Install rules and packages. A tree makes, with one cpack run (the
+# package fixture in tests/CMakeLists.txt): on Linux a .deb, an .rpm where
+# processors.txt names RPM's architecture for the processor, and in a
+# static build the tarball too; on macOS the tarball; on Windows the zip.
+# Each is named from the processor's row in cmake/processors.txt, so no
+# two targets make the same file; a system or processor with no row, or
+# a system with no part here, stops at configure.
 include(GNUInstallDirs)
 set(pkg_dir ${PROJECT_SOURCE_DIR}/packaging)
+include(${PROJECT_SOURCE_DIR}/cmake/processors.cmake)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${kestrum_processors_file})
+kestrum_processor(processor ${CMAKE_SYSTEM_PROCESSOR} ${CMAKE_SYSTEM_NAME})
+if(NOT kestrum_system)
+    message(FATAL_ERROR "kestrum: cmake/processors.txt has no row for ${CMAKE_SYSTEM_PROCESSOR} on "
+        "${CMAKE_SYSTEM_NAME}: add one, with the names its packages take there")
+endif()
+set(kestrum_package_name kestrum-${PROJECT_VERSION})
 
-if(WIN32)
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     # The zip: kestrum.exe beside its texts, all with CR LF line ends.
     function(kestrum_crlf_copy from to) # [BLOCK=LANG]
         list(TRANSFORM ARGN PREPEND -D)
@@ -37,15 +50,11 @@ if(WIN32)
     add_custom_target(kestrum_texts ALL DEPENDS ${texts})
     install(TARGETS kestrum RUNTIME DESTINATION .)
     install(FILES ${texts} DESTINATION .)
-    set(CPACK_GENERATOR ZIP)
-    # win64 or win32, as CPack names a Windows package by its processor.
-    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-        set(CPACK_ARCHIVE_FILE_NAME kestrum-${PROJECT_VERSION}-win64)
-    else()
-        set(CPACK_ARCHIVE_FILE_NAME kestrum-${PROJECT_VERSION}-win32)
-    endif()
+    set(kestrum_generators ZIP)
+    set(CPACK_ARCHIVE_FILE_NAME ${kestrum_package_name}-${kestrum_archive})
     set(CPACK_PACKAGE_FILE_NAME ${CPACK_ARCHIVE_FILE_NAME})
-else()
+    set(KESTRUM_PACKAGE_ARCHIVE ${CPACK_ARCHIVE_FILE_NAME}.zip)
+elseif(CMAKE_SYSTEM_NAME MATCHES "^(Linux|Darwin)$")
     # Debian wants the manual page, and its changelog, compressed without a
     # name or time stamp, so that the package builds the same every time.
     find_program(KESTRUM_GZIP gzip REQUIRED)
@@ -63,26 +72,23 @@ else()
         COMPONENT system)
     install(FILES ${pkg_dir}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT system)
-    if(KESTRUM_STATIC OR APPLE)
+    if(KESTRUM_STATIC OR CMAKE_SYSTEM_NAME STREQUAL "Darwin")
         # A static binary runs on any Linux of its processor, and a macOS
         # one on any Mac of its processor: a tarball to unpack anywhere,
         # the program at its top beside its README, manual and licence, as
         # the well-known releases lay theirs out. Only the tarball holds
         # these, so `cmake --install` leaves them out.
-        if(APPLE)
+        if(CMAKE_SYSTEM_NAME STREQUAL "Darwin")
             set(platform macOS)
-            set(file_system macOS)
+            set(CPACK_ARCHIVE_FILE_NAME ${kestrum_package_name}-macOS-${kestrum_archive})
         else()
             set(platform "Linux (static, for any distribution)")
-            set(file_system Linux)
-        endif()
-        if(NOT KESTRUM_ARCHIVE_ARCH)
-            set(KESTRUM_ARCHIVE_ARCH ${CMAKE_SYSTEM_PROCESSOR})
+            set(CPACK_ARCHIVE_FILE_NAME ${kestrum_package_name}-Linux-${kestrum_archive}-static)
         endif()
         add_custom_command(OUTPUT README
             COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/README.md
                 -DTEMPLATE=${pkg_dir}/README.archive.in -DVERSION=${PROJECT_VERSION}
-                "-DPLATFORM=${platform} on ${KESTRUM_ARCHIVE_ARCH}" -DMARKS=all
+                "-DPLATFORM=${platform} on ${kestrum_archive}" -DMARKS=all
                 -DOUT=README -P ${pkg_dir}/readme-text.cmake
             DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${pkg_dir}/README.archive.in
                 ${pkg_dir}/readme-text.cmake
@@ -91,24 +97,34 @@ else()
         install(TARGETS kestrum RUNTIME DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
         install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README ${PROJECT_SOURCE_DIR}/LICENSE
             ${PROJECT_SOURCE_DIR}/man/kestrum.1 DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
-        if(APPLE)
-            set(CPACK_GENERATOR TGZ)
-            set(CPACK_PACKAGE_FILE_NAME kestrum-${PROJECT_VERSION}-macOS-${KESTRUM_ARCHIVE_ARCH})
-            set(CPACK_ARCHIVE_FILE_NAME ${CPACK_PACKAGE_FILE_NAME})
+        set(kestrum_generators TGZ)
+        set(KESTRUM_PACKAGE_ARCHIVE ${CPACK_ARCHIVE_FILE_NAME}.tar.gz)
+        if(CMAKE_SYSTEM_NAME STREQUAL "Darwin")
+            set(CPACK_PACKAGE_FILE_NAME ${CPACK_ARCHIVE_FILE_NAME})
         else()
-            # The same binary in a .deb and an .rpm too, for a distribution
-            # of either kind, old or new.
-            set(CPACK_GENERATOR DEB TGZ)
-            set(CPACK_ARCHIVE_FILE_NAME
-                kestrum-${PROJECT_VERSION}-${file_system}-${KESTRUM_ARCHIVE_ARCH}-static)
             # lintian takes a static binary for a mistake; here it is meant.
             install(FILES ${pkg_dir}/lintian-overrides
                 DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kestrum
                 COMPONENT debian EXCLUDE_FROM_ALL)
         endif()
-    else()
-        set(CPACK_GENERATOR DEB)
     endif()
+    # On Linux the same binary in a .deb too, and in an .rpm for the
+    # processors RPM distributions mostly run on, for a distribution of
+    # either kind, old or new.
+    if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+        if(NOT kestrum_deb)
+            message(FATAL_ERROR "kestrum: cmake/processors.txt names no Debian architecture for ${CMAKE_SYSTEM_PROCESSOR}")
+        endif()
+        list(PREPEND kestrum_generators DEB)
+        set(KESTRUM_PACKAGE_DEB kestrum_${PROJECT_VERSION}_${kestrum_deb}.deb)
+        if(kestrum_rpm)
+            list(APPEND kestrum_generators RPM)
+            set(KESTRUM_PACKAGE_RPM kestrum-${PROJECT_VERSION}-1.${kestrum_rpm}.rpm)
+        endif()
+    endif()
+else()
+    message(FATAL_ERROR "kestrum: packaging/packaging.cmake has no part for ${CMAKE_SYSTEM_NAME}: "
+        "add one, with its install rules and packages")
 endif()
 
 set(CPACK_PACKAGE_NAME kestrum)
@@ -120,7 +136,7 @@ set(CPACK_PACKAGE_DESCRIPTION
 exit status whether the image is at most 32x32 pixels at 24 bits per pixel
 or more. Nothing past the header is read, so a probe costs the same
 whatever the size of the file. Meant for scripts and asset pipelines.")
-if(KESTRUM_STATIC AND NOT APPLE)
+if(KESTRUM_STATIC AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
     string(APPEND CPACK_PACKAGE_DESCRIPTION "
 The program is linked statically: it needs no C library, and runs on any
 Linux of its processor, old or new.")
@@ -128,25 +144,23 @@ endif()
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 # A Mach-O program is stripped by the linker instead (see CMakeLists.txt):
 # a signed arm64 program must not change after the link.
-if(NOT APPLE)
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Darwin")
     set(CPACK_STRIP_FILES ON)
 endif()
 
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_FILE_NAME ${KESTRUM_PACKAGE_DEB})
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${kestrum_deb})
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-if(KESTRUM_DEB_ARCH)
-    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${KESTRUM_DEB_ARCH})
-elseif(NOT KESTRUM_STATIC)
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-endif()
 # Read by cpack for each package: which files it holds (a tarball its
-# own), and a dynamic cross build's Depends, read off the binary.
-if(KESTRUM_STATIC OR APPLE)
+# own), and a dynamic cross build's Depends, read off the binary; a
+# native dynamic one's dpkg-shlibdeps gives.
+if(KESTRUM_STATIC OR CMAKE_SYSTEM_NAME STREQUAL "Darwin")
     set(kestrum_layout static)
-elseif(KESTRUM_DEB_ARCH)
+elseif(CMAKE_CROSSCOMPILING)
     set(kestrum_layout cross)
 else()
     set(kestrum_layout native)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/kestrum-cpack.cmake CONTENT
 "set(kestrum_layout ${kestrum_layout})
@@ -156,8 +170,9 @@ include(${pkg_dir}/cpack-config.cmake)
 ")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/kestrum-cpack.cmake)
 
-set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
-set(CPACK_RPM_PACKAGE_ARCHITECTURE ${CMAKE_SYSTEM_PROCESSOR})
+set(CPACK_RPM_FILE_NAME ${KESTRUM_PACKAGE_RPM})
+set(CPACK_RPM_PACKAGE_RELEASE 1)
+set(CPACK_RPM_PACKAGE_ARCHITECTURE ${kestrum_rpm})
 # One licence, two names on purpose: RPM (and SPDX) call it MIT, while
 # Debian's copyright file calls it Expat, since to Debian "MIT" names
 # several licences. Each tool's checker wants its own name.
@@ -184,28 +199,45 @@ set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/source-date.cmake)
 list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
     /usr/share/man /usr/share/man/man1 /usr/share/doc)
 
-# What this tree ships, for its checks and the release: its package, and
-# an .rpm too where RPM distributions mostly run. Kept apart, since CPack
-# leaves CPACK_GENERATOR naming the source packages.
-set(KESTRUM_PACKAGE_GENERATORS ${CPACK_GENERATOR})
-if("DEB" IN_LIST CPACK_GENERATOR AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|aarch64)$")
-    list(APPEND KESTRUM_PACKAGE_GENERATORS RPM)
-endif()
-file(WRITE ${CMAKE_BINARY_DIR}/kestrum-packages.txt "${KESTRUM_PACKAGE_GENERATORS}\n")
-# What cpack runs for each generator besides CMake's own code, so that the
-# checks that make packages can name it: CPackDeb reads a dynamic binary's
-# libraries with file and dpkg-shlibdeps, CPackRPM hands the package to
-# rpmbuild, and the archives need nothing.
-set(KESTRUM_CPACK_NEEDS_DEB "")
+# Every generator whose tools are here, decided once: what cpack runs for
+# each besides CMake's own code is looked for, and a generator without it
+# is left out, by name. CPackDeb reads a native dynamic binary's libraries
+# with file and dpkg-shlibdeps, CPackRPM hands the package to rpmbuild,
+# and the archives need nothing. The package checks and the release read
+# what is left (KESTRUM_PACKAGE_FILES), and what was left out, and why
+# (KESTRUM_PACKAGES_LEFT_OUT).
+set(kestrum_cpack_needs_DEB "")
 if(CPACK_DEBIAN_PACKAGE_SHLIBDEPS)
-    set(KESTRUM_CPACK_NEEDS_DEB file dpkg-shlibdeps)
+    set(kestrum_cpack_needs_DEB file dpkg-shlibdeps)
 endif()
-set(KESTRUM_CPACK_NEEDS_RPM rpmbuild)
-# The archive's name (the zip, or a static or macOS tarball), for the
-# package check: it is told, not left to find out.
-if(CPACK_ARCHIVE_FILE_NAME)
-    set(KESTRUM_ARCHIVE_NAME ${CPACK_ARCHIVE_FILE_NAME})
-else()
-    set(KESTRUM_ARCHIVE_NAME -)
+set(kestrum_cpack_needs_RPM rpmbuild)
+set(CPACK_GENERATOR "")
+set(KESTRUM_PACKAGE_FILES "")
+set(KESTRUM_PACKAGES_LEFT_OUT "")
+foreach(generator IN LISTS kestrum_generators)
+    set(missing "")
+    foreach(tool IN LISTS kestrum_cpack_needs_${generator})
+        find_program(KESTRUM_TOOL_${tool} ${tool})
+        if(NOT KESTRUM_TOOL_${tool})
+            list(APPEND missing ${tool})
+        endif()
+    endforeach()
+    set(kind ARCHIVE) # the tarball or the zip
+    if(generator MATCHES "^(DEB|RPM)$")
+        set(kind ${generator})
+    endif()
+    set(file ${KESTRUM_PACKAGE_${kind}})
+    if(missing)
+        list(JOIN missing " and " missing)
+        list(APPEND KESTRUM_PACKAGES_LEFT_OUT "${file} (${missing} not installed)")
+        set(KESTRUM_PACKAGE_${kind} "")
+    else()
+        list(APPEND CPACK_GENERATOR ${generator})
+        list(APPEND KESTRUM_PACKAGE_FILES ${file})
+    endif()
+endforeach()
+if(KESTRUM_PACKAGES_LEFT_OUT)
+    list(JOIN KESTRUM_PACKAGES_LEFT_OUT ", " left_out)
+    message(STATUS "kestrum: no ${left_out}: cpack leaves them out, and the package checks say so")
 endif()
 include(CPack)

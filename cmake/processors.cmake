@@ -1,0 +1,42 @@
+# The reader of processors.txt, the table of every processor the build
+# knows, for the toolchain files and the packaging:
+#
+#   kestrum_processor(HEADING VALUE [SYSTEM])
+#
+# finds the row whose HEADING cell is VALUE, or names it among its
+# comma-separated names, of the system SYSTEM where given, and sets
+# kestrum_<heading> to each of its cells (the first name where a cell has
+# several, empty for "-"). Where no row matches, kestrum_system is empty,
+# and the caller says what is missing.
+set(kestrum_processors_file ${CMAKE_CURRENT_LIST_DIR}/processors.txt)
+
+function(kestrum_processor heading value)
+    file(STRINGS ${kestrum_processors_file} rows REGEX "^[^#]")
+    list(POP_FRONT rows headings)
+    string(REGEX REPLACE " +" ";" headings "${headings}")
+    list(FIND headings ${heading} column)
+    if(column LESS 0)
+        message(FATAL_ERROR "kestrum: ${kestrum_processors_file} has no column '${heading}'")
+    endif()
+    foreach(name IN LISTS headings)
+        set(kestrum_${name} "" PARENT_SCOPE)
+    endforeach()
+    foreach(row IN LISTS rows)
+        string(REGEX REPLACE " +" ";" cells "${row}")
+        list(GET cells ${column} names)
+        string(REPLACE "," ";" names "${names}")
+        list(GET cells 0 system)
+        if(NOT value IN_LIST names OR (ARGC GREATER 2 AND NOT system STREQUAL ARGV2))
+            continue()
+        endif()
+        foreach(name IN LISTS headings)
+            list(POP_FRONT cells cell)
+            string(REGEX REPLACE ",.*" "" cell "${cell}")
+            if(cell STREQUAL "-")
+                set(cell "")
+            endif()
+            set(kestrum_${name} ${cell} PARENT_SCOPE)
+        endforeach()
+        return()
+    endforeach()
+endfunction()

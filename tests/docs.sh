@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# docs.sh: what the README and the manual say, where a build can check it.
+# CMake names the parts that apply to its tree in the environment
+# (tests/CMakeLists.txt):
+#   KESTRUM_PROCESSORS  cmake/processors.txt: the README's processor table
+#       (the one whose headings include processor, .deb, .rpm, tarball and
+#       kernel at least, its columns found by those) has one row for each
+#       Linux row there, with its Debian and RPM architecture and its
+#       tarball's ARCH, each in backticks, or an en dash for no .rpm
+#   KESTRUM_BINARY, KESTRUM_DEB_ARCH  a static Linux binary, and its row's
+#       Debian architecture: the least kernel the README gives there is
+#       the one its ELF note records (NT_GNU_ABI_TAG, glibc's), or says
+#       where the figure comes from where it records none (musl's)
+#   KESTRUM_TEXTS  the build's folder of the texts a package carries:
+#       an archive's README (for any Linux, or macOS), or the Windows zip's
+#       README.txt, manual as text and batch file, each plain text for its
+#       system, made from README.md and man/kestrum.1
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+said=()
+
+# The README's processor table, a line for each row: the .deb, .rpm,
+# tarball and kernel cells, tab-separated, as written.
+readme_processors() {
+    awk -F'|' '
+        function trim(s) { gsub(/^ +| +$/, "", s); return s }
+        function cell(h) { return trim(row[col[h]]) }
+        !/^\|/ { if (inside) exit; next }
+        !inside {
+            split("", col)
+            for (i = 2; i < NF; i++) col[trim($i)] = i
+            if ("processor" in col && ".deb" in col && ".rpm" in col && "tarball" in col &&
+                "kernel at least" in col) { inside = 1; rule = 1 }
+            next
+        }
+        rule { rule = 0; next }
+        { split($0, row, "|"); print cell(".deb") "\t" cell(".rpm") "\t" cell("tarball") "\t" cell("kernel at least") }
+    ' "$src/README.md"
+}
+
+if [[ -n ${KESTRUM_PROCESSORS:-} ]]; then
+    # The Linux rows of the table, as the README must name them.
+    want=$(awk '
+        /^#/ { next }
+        !n { for (i = 1; i <= NF; i++) col[$i] = i; n = 1; next }
+        $col["system"] == "Linux" {
+            rpm = $col["rpm"] == "-" ? "–" : "`" $col["rpm"] "`"
+            print "`" $col["deb"] "`\t" rpm "\t`" $col["archive"] "`"
+        }' "$KESTRUM_PROCESSORS" | sort)
+    got=$(readme_processors | cut -f1-3 | sort)
+    [[ -n $got ]] || fail "the README has no processor table (headings processor, .deb, .rpm, tarball, kernel at least)"
+    [[ $got == "$want" ]] ||
+        fail "the README's processor table is not cmake/processors.txt's (- the table, + the README):"$'\n'"$(diff <(echo "$want") <(echo "$got") || true)"
+    said+=("the README's processor table names each of the $(wc -l <<<"$want") Linux processors as cmake/processors.txt does")
+fi
+
+if [[ -n ${KESTRUM_BINARY:-} ]]; then
+    kernel=$(readme_processors | awk -F'\t' -v deb="\`$KESTRUM_DEB_ARCH\`" '$1 == deb { print $4; exit }')
+    abi=$(readelf -n "$KESTRUM_BINARY" | sed -n 's/.*OS: Linux, ABI: \([0-9.]*\).*/\1/p')
+    if [[ -n $abi ]]; then
+        [[ $kernel == "Linux ${abi%.0} (read off its ELF note)" ]] ||
+            fail "the README gives the kernel for $KESTRUM_DEB_ARCH as '$kernel'; the binary's ELF note says $abi"
+    else
+        [[ $kernel == "Linux "*" ("*"musl"*")" ]] ||
+            fail "the README gives the kernel for $KESTRUM_DEB_ARCH as '$kernel', and the binary records none: say where the figure comes from"
+    fi
+    said+=("$KESTRUM_DEB_ARCH: the kernel at least ${abi:-not recorded}, and the README says '$kernel'")
+fi
+
+# The texts a package carries: no Markdown left, nothing for another system.
+markdown='`|\*\*|<!--|\]\('
+if [[ -f ${KESTRUM_TEXTS:-}/README ]]; then
+    readme=$KESTRUM_TEXTS/README
+    for want in 'Exit status' 'sha256sum --check' '/usr/local/bin'; do
+        grep -q -F "$want" "$readme" || fail "the archive's README does not hold '$want'"
+    done
+    if grep -n -E "apt-get|cmake |CONTRIBUTING|kestrum\.exe|$markdown" "$readme"; then
+        fail "the archive's README holds the lines above, which are not for it or are Markdown"
+    fi
+    said+=("the archive's README")
+fi
+if [[ -f ${KESTRUM_TEXTS:-}/README.txt ]]; then
+    cd "$KESTRUM_TEXTS"
+    for text in LICENSE.txt README.txt kestrum.txt atlas.cmd; do
+        # Every line ends in CR LF, and the manual is plain text.
+        if grep -q $'[^\r]$\|^$' "$text" || grep -q $'[\b\e]' "$text"; then
+            fail "$text is not plain CR LF text"
+        fi
+    done
+    grep -q '^MIT License' LICENSE.txt || fail "LICENSE.txt is not the licence"
+    # The README is for whoever unpacked the zip: the Windows examples, no
+    # Linux build steps, and no Markdown left to decode.
+    for want in 'atlas.cmd small.tga prints:' '$LASTEXITCODE' 'OutputEncoding' 'extended-length form' \
+        'LICENSE.txt' 'kestrum.txt'; do
+        grep -q -F "$want" README.txt || fail "README.txt does not hold '$want'"
+    done
+    if grep -n -E "apt-get|cmake |Debian|CONTRIBUTING|^ *\||$markdown" README.txt; then
+        fail "README.txt holds the lines above, which are not for Windows users or are Markdown"
+    fi
+    grep -q '^EXIT STATUS' kestrum.txt || fail "kestrum.txt is not the manual"
+    # Its examples are for cmd and PowerShell, and nothing in it or the
+    # README points to a Unix command.
+    for want in '%ERRORLEVEL%' '$LASTEXITCODE' 'atlas.cmd'; do
+        grep -q -F "$want" kestrum.txt || fail "kestrum.txt does not hold '$want'"
+    done
+    if grep -n -E '/dev/null|xargs|nproc|\$\?|file\(1\)|case \$' kestrum.txt; then
+        fail "kestrum.txt holds the lines above, which are for sh"
+    fi
+    if grep -n -i -E 'file command|file\(1\)' README.txt; then
+        fail "README.txt refers to a Unix command"
+    fi
+    # The batch file is the README's, as the README shows it.
+    readme_block bat 1 | sed 's/$/\r/' | cmp -s - atlas.cmd || fail "atlas.cmd is not the README's batch file"
+    said+=("the zip's README.txt, LICENSE.txt, kestrum.txt and atlas.cmd")
+fi
+((${#said[@]})) || abort "nothing to check: CMake named no part"
+summary=$(printf '%s; ' "${said[@]}")
+finish "${summary%; }"
