@@ -1,37 +1,49 @@
 #!/usr/bin/env bash
 # release.sh: the release, every file a user downloads, into dist/ with
-# SHA256SUMS over them. Each comes from its preset's tree (build-PRESET/),
-# configured and built first where it is not, and is made by the cpack that
-# its package check and reproducibility check run there; SOURCE_DATE_EPOCH
-# is the last commit's time unless set. `bash .ci/run release` runs it.
+# SHA256SUMS over them. Each is the very file that its tree's package
+# fixture made (build-PRESET/packages/) and its package check passed on,
+# which kept their hashes beside them (checked.sha256): they are checked
+# against those again here. The trees are those of the presets whose
+# family's file says "release": true; a tree whose checks have not passed
+# on the packages it holds is configured, built and its package checks
+# run first (ctest -L package -L reproducible, with the fixture). No two
+# trees may give a file of one name. SOURCE_DATE_EPOCH, for the universal
+# macOS tarball made here, is the last commit's time unless set.
+# `bash .ci/run release` runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
-# Each preset that ships, as its family's file says, and what of it, as
-# its tree says (kestrum-packages.txt: the .deb, zip or tarball, and an
-# .rpm where RPM distributions mostly run).
+KESTRUM_LIB=functions source tests/lib.sh
+SOURCE_DATE_EPOCH=$(source_date)
+export SOURCE_DATE_EPOCH
 mapfile -t presets < <(cmake -P .ci/presets.cmake releases)
 rm -rf dist
 mkdir -p dist
 staging=$(mktemp -d)
 trap 'rm -rf "$staging"' EXIT
+checked() { # checked PRESET: its packages are there, as its package check passed on them
+    (cd "build-$1/packages" 2>/dev/null && sha256sum --check --quiet checked.sha256) >/dev/null 2>&1
+}
 left_out=()
 for preset in "${presets[@]}"; do
-    tree=build-$preset
     # A family whose toolchain is not here (zig, a cross g++) is left out,
     # and said so, rather than stopping the rest.
-    if ! { [[ -f $tree/CMakeCache.txt ]] || cmake --preset "$preset" >"$staging/log" 2>&1; } ||
-        ! cmake --build --preset "$preset" >"$staging/log" 2>&1; then
-        tail -n 5 "$staging/log"
-        left_out+=("$preset")
-        continue
+    if ! checked "$preset"; then
+        echo "release: $preset: no packages that its checks passed on; making and checking them"
+        if ! { [[ -f build-$preset/CMakeCache.txt ]] || cmake --preset "$preset" >"$staging/log" 2>&1; } ||
+            ! cmake --build --preset "$preset" >"$staging/log" 2>&1 ||
+            ! ctest --preset "$preset" -L '^(package|reproducible)$' >"$staging/log" 2>&1 || ! checked "$preset"; then
+            tail -n 20 "$staging/log"
+            left_out+=("$preset")
+            continue
+        fi
     fi
-    IFS=';' read -r -a generators <"$tree/kestrum-packages.txt"
-    for generator in "${generators[@]}"; do
-        (cd "$tree" && cpack -G "$generator" -B "$staging/$preset" >/dev/null)
-    done
-    find "$staging/$preset" -maxdepth 1 -type f \( -name '*.deb' -o -name '*.rpm' -o -name '*.zip' \
-        -o -name '*.tar.gz' \) -exec cp {} dist/ \;
+    while read -r _ name; do
+        if [[ -e dist/$name ]]; then
+            echo "release: two trees give $name, the second build-$preset"
+            exit 1
+        fi
+        cp "build-$preset/packages/$name" dist/
+    done <"build-$preset/packages/checked.sha256"
 done
 
 # One macOS download for either processor, where llvm-lipo joins the two
@@ -71,7 +83,7 @@ fi
 cat dist/SHA256SUMS
 echo "release: $(($(wc -l <dist/SHA256SUMS))) files in dist/, with SHA256SUMS"
 if ((${#left_out[@]})); then
-    echo "release: left out, since they did not configure or build here: ${left_out[*]}"
+    echo "release: left out, since they did not configure, build or pass their package checks here: ${left_out[*]}"
     # CI ships everything or fails.
     [[ ${KESTRUM_REQUIRE_CHECKS:-} != 1 ]] || exit 1
 fi

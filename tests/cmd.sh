@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
-# cmd.sh WINE BUILD_DIR VERSION: the zip's atlas.cmd and kestrum.exe,
-# unpacked as a user unpacks them, under wine's cmd, with the wine server
+# cmd.sh WINE: the zip's atlas.cmd and kestrum.exe, as the package
+# fixture made the zip (packages_made: KESTRUM_ARCHIVE), unpacked as a
+# user unpacks them, under wine's cmd, with the wine server
 # and prefix of the ctest run (WINEPREFIX): first as the README shows it,
 # then with names that cmd would take apart, typed at its prompt as a user
 # types them, and where kestrum is not on PATH.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+packages_made
 wine=$1
-build=$(realpath "$2")
 # The run's wine server keeps its folder in the prefix (ctest's TMPDIR,
 # which this check's own replaced).
 wine() { TMPDIR=$WINEPREFIX/tmp "$wine" "$@"; }
 
-(cd "$build" && logged cpack -G ZIP -B "$tmp/zip")
-zip=$(ls "$tmp"/zip/kestrum-"$3"-win*.zip)
+zip=$packages/$KESTRUM_ARCHIVE
 logged unzip -q "$zip" -d "$tmp"
 dir=$tmp/$(basename "$zip" .zip)
 fixtures "$dir"

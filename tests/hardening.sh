@@ -3,7 +3,8 @@
 # hardening Debian gives its packages. A dynamic one: hardening-check
 # finds PIE, stack protection, fortified functions, read-only relocations
 # and immediate binding. A static one, read off its headers and code
-# (hardening-check reads only dynamic symbols, so it cannot): no loader,
+# (hardening-check reads only dynamic symbols, so it cannot), on any
+# processor with the build's objdump: no loader and no library,
 # read-only relocations and stack protection, fortified functions where
 # the C library has them (glibc's; musl has none), and as a static PIE
 # position independence and immediate binding too.
@@ -34,6 +35,7 @@ symbols=$(readelf -s -W "$bin")
 calls() { grep -q -E "<_*$1>" <<<"$code" || grep -q -E " _*$1\$" <<<"$symbols"; }
 echo "$bin:"
 check "No loader (static)" bash -c "! readelf -l '$bin' | grep -q INTERP"
+check "No library needed" bash -c "! readelf -d '$bin' | grep -q NEEDED"
 check "Read-only relocations" grep -q GNU_RELRO <(readelf -l "$bin")
 check "Stack protected" calls __stack_chk_fail
 if grep -q ' _IO_2_1_stdout_$' <<<"$symbols"; then # glibc

@@ -32,6 +32,15 @@
 #   readme_block_after TEXT  the first fenced block after the line TEXT
 #   readme_command TITLE   the command after the comment line that
 #                starts "# TITLE"
+#   source_date  SOURCE_DATE_EPOCH, else the last commit's time: what
+#                every package is made with; nothing where neither is
+#   packages_made   the packages of the tree, as its package fixture made
+#                them (packaging/packages.sh): packages is their folder
+#                (KESTRUM_PACKAGES), KESTRUM_PACKAGE_FILES their names;
+#                those CMake left out for want of a tool
+#                (KESTRUM_PACKAGES_LEFT_OUT) are named, which fails the
+#                check under KESTRUM_REQUIRE_CHECKS=1, and where none was
+#                made the check skips
 #
 # With KESTRUM_LIB=functions only the functions are defined: no folder,
 # no trap and no tools needed, for a caller that is not a check.
@@ -123,6 +132,27 @@ readme_block_after() {
 
 readme_command() {
     awk -v title="# $1" 'index($0, title) == 1 { getline; print; exit }' "$src/README.md"
+}
+
+source_date() {
+    if [[ -n ${SOURCE_DATE_EPOCH:-} ]]; then
+        echo "$SOURCE_DATE_EPOCH"
+    else
+        git -C "$src" log -1 --format=%ct 2>/dev/null || true
+    fi
+}
+
+packages_made() {
+    local left_out=${KESTRUM_PACKAGES_LEFT_OUT:-} file
+    packages=$KESTRUM_PACKAGES
+    [[ -n ${KESTRUM_PACKAGE_FILES:-} ]] || skip "no package can be made here: $left_out"
+    if [[ -n $left_out ]]; then
+        [[ ${KESTRUM_REQUIRE_CHECKS:-} != 1 ]] || fail "left out, and KESTRUM_REQUIRE_CHECKS=1: $left_out"
+        echo "$check: left out: $left_out"
+    fi
+    for file in $KESTRUM_PACKAGE_FILES; do
+        [[ -f $packages/$file ]] || abort "the package fixture made no $file"
+    done
 }
 
 if [[ ${KESTRUM_LIB:-} != functions ]]; then

@@ -1,22 +1,22 @@
 #!/usr/bin/env bash
-# oldest.sh BUILD_DIR VERSION: the amd64 .deb installed as a user installs
+# oldest.sh BUILD_DIR: the amd64 .deb installed as a user installs
 # it, with dpkg -i, on the oldest system this release claims, Debian 11
 # (glibc 2.31), in a base system of its own (debian.sh); then one probe of
 # each outcome by the installed /usr/bin/kestrum there (the test programs
 # need Debian 12's libraries), and its manual page through man. The .rpm
-# asks for no GLIBC_ version either. Without root, or where Debian's
+# asks for no GLIBC_ version either. Both are the package fixture's
+# (packages_made: KESTRUM_DEB, KESTRUM_RPM). Without root, or where Debian's
 # archive cannot be reached, the check skips, saying why.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+packages_made
 build=$(realpath "$1")
-version=$2
 debian_default=$build/debian
 source "$src/tests/debian.sh"
 debian_root bullseye man-db
 
-(cd "$build" && logged cpack -G DEB -B "$tmp/deb" && logged cpack -G RPM -B "$tmp/rpm")
-deb=$(ls "$tmp"/deb/kestrum_"$version"_amd64.deb)
-rpm=$(ls "$tmp"/rpm/kestrum-"$version"-*.x86_64.rpm)
+deb=$packages/$KESTRUM_DEB
+rpm=$packages/$KESTRUM_RPM
 
 echo "$check: $(in_root "$root" "ldd --version" | head -n 1)"
 work=$root/root/probes
