@@ -192,6 +192,11 @@ set(CPACK_RPM_SPEC_MORE_DEFINE
 %define use_source_date_epoch_as_buildtime 1
 %define _buildhost kestrum.invalid\n%define __os_install_post %{nil}")
 set(CPACK_RPM_PACKAGE_GROUP "Applications/Multimedia")
+# A static binary needs nothing, though rpmbuild reads a glibc static PIE
+# as a dynamic program and would have it require rtld(GNU_HASH).
+if(KESTRUM_STATIC)
+    set(CPACK_RPM_PACKAGE_AUTOREQ OFF)
+endif()
 # Every packaged file at SOURCE_DATE_EPOCH, whatever its time in the tree,
 # for every generator.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/source-date.cmake)
