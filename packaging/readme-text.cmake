@@ -8,7 +8,7 @@
 # backticks, emphasis marks or link targets. WINDOWS=ON gives it what
 # Notepad wants: UTF-8 with a byte order mark, which Notepad before
 # Windows 10 1903 needs to read it as UTF-8, and CR LF line ends.
-cmake_policy(VERSION 3.25)
+cmake_policy(VERSION 3.18...3.31)
 string(ASCII 1 semicolon)
 string(ASCII 2 open_bracket)
 string(ASCII 3 close_bracket)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# bare.sh SUITE CACHE: the README's set-up on a bare Debian of SUITE (bookworm
-# is Debian 12, trixie Debian 13), as a new user follows it: a base system
-# that debootstrap makes (minbase), the README's own package line and its
-# two commands read from README.md and run as written, the checkout as it
-# stands cloned into it, and git to clone it with. The base system is
+# bare.sh SUITE CACHE: the README's set-up on a bare Debian of SUITE
+# (bullseye is Debian 11, bookworm Debian 12, trixie Debian 13), as a new
+# user follows it: a base system that debootstrap makes (minbase), the
+# README's own package line and its two commands read from README.md and
+# run as written, the checkout as it stands cloned into it, and git to
+# clone it with. The base system is
 # kept in CACHE unless KESTRUM_DEBIAN_CACHE names a folder (debian.sh).
 #  - With the package line but GoogleTest, the first command gives the
 #    sample's verdict and status 1, configure says what the tests want,
