@@ -50,7 +50,7 @@ if [[ -n ${KESTRUM_PROCESSORS:-} ]]; then
     got=$(readme_processors | cut -f1-3 | sort)
     [[ -n $got ]] || fail "the README has no processor table (headings processor, .deb, .rpm, tarball, kernel at least)"
     [[ $got == "$want" ]] ||
-        fail "the README's processor table is not cmake/processors.txt's (- the table, + the README):"$'\n'"$(diff <(echo "$want") <(echo "$got") || true)"
+        fail "the README's processor table is not cmake/processors.txt's (< the table, > the README):"$'\n'"$(diff <(echo "$want") <(echo "$got") || true)"
     said+=("the README's processor table names each of the $(wc -l <<<"$want") Linux processors as cmake/processors.txt does")
 fi
 
