@@ -9,9 +9,10 @@
 #  - With the package line but GoogleTest, the first command gives the
 #    sample's verdict and status 1, configure says what the tests want,
 #    and the test command refuses, saying what to install.
-#  - With the whole package line, both commands pass, as root and as a
-#    user whose home is private (0700): the verdict and status 1, then
-#    every test run or skipped by name. What was skipped there, and why,
+#  - With the whole package line, the test command passes where it
+#    refused, and both commands pass as a user whose home is private
+#    (0700): the verdict and status 1, then every test run or skipped by
+#    name. What was skipped there, and why,
 #    is printed.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -46,7 +47,8 @@ sample() { # sample WHO [--user NAME]: the first command gives the verdict
 }
 skipped() { # what the last test run skipped, and why
     local log=$1/kestrum/build/Testing/Temporary/LastTest.log
-    grep -h -E '^[0-9a-z_.]+: skipped: ' "$log" 2>/dev/null | sort -u | sed 's/^/  /' || true
+    # -a: the log holds the bytes of names that are not UTF-8.
+    grep -a -h -E '^[0-9a-z_.]+: skipped: ' "$log" 2>/dev/null | sort -u | sed 's/^/  /' || true
 }
 
 worktree "$root/root/kestrum"
@@ -67,15 +69,17 @@ add_user "$root" kestrum
 worktree "$root/home/kestrum/kestrum"
 in_root "$root" "chown -R kestrum:kestrum /home/kestrum/kestrum"
 for who in root user; do
+    # Root runs the test command again in the folder it refused in, as a
+    # user does once GoogleTest is installed; the user follows the README
+    # from the start, in a checkout of its own.
     if [[ $who == root ]]; then
         as=()
         home=$root/root
-        readme "rm -rf build" || true
     else
         as=(--user kestrum)
         home=$root/home/kestrum
+        sample "$who" "${as[@]}" || continue
     fi
-    sample "$who" "${as[@]}" || continue
     status=0
     readme "${as[@]}" "$every" || status=$?
     if [[ $status -ne 0 ]]; then

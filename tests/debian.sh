@@ -10,7 +10,7 @@
 #       base is kept in KESTRUM_DEBIAN_CACHE (CI keeps one for every run,
 #       as it keeps its compiler cache), else in debian_default (the
 #       check's build tree) and made again after a week. Sets root to the
-#       copy's path.
+#       copy's path; dpkg syncs nothing there.
 #   in_root ROOT [--user NAME] COMMAND [ARG...]   runs the shell COMMAND
 #       there, in the home folder, with ARGs as its "$@", as root or as
 #       NAME, with a plain environment, for at most
@@ -63,6 +63,9 @@ debian_root() {
     root=$tmp/$name
     cp -a "$base" "$root"
     cp /etc/resolv.conf "$root/etc/resolv.conf"
+    # The copy goes when the check ends, so dpkg need not sync every file
+    # it writes there: a third off each install.
+    echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/kestrum-unsafe-io"
     mkdir -p "$debian_cache/$suite-archives/partial"
     echo "$debian_cache/$suite-archives" >"$root/.archives"
 }
