@@ -90,8 +90,7 @@ if [[ -f ${KESTRUM_TEXTS:-}/README.txt ]]; then
     grep -q '^MIT License' LICENSE.txt || fail "LICENSE.txt is not the licence"
     # The README is for whoever unpacked the zip: the Windows examples, no
     # Linux build steps, and no Markdown left to decode.
-    for want in 'atlas.cmd small.tga prints:' '$LASTEXITCODE' 'OutputEncoding' 'extended-length form' \
-        'LICENSE.txt' 'kestrum.txt'; do
+    for want in 'atlas.cmd small.tga prints:' '$LASTEXITCODE' 'LICENSE.txt' 'kestrum.txt'; do
         grep -q -F "$want" README.txt || fail "README.txt does not hold '$want'"
     done
     if grep -n -E "apt-get|cmake |Debian|CONTRIBUTING|^ *\||$markdown" README.txt; then
@@ -100,7 +99,7 @@ if [[ -f ${KESTRUM_TEXTS:-}/README.txt ]]; then
     grep -q '^EXIT STATUS' kestrum.txt || fail "kestrum.txt is not the manual"
     # Its examples are for cmd and PowerShell, and nothing in it or the
     # README points to a Unix command.
-    for want in '%ERRORLEVEL%' '$LASTEXITCODE' 'atlas.cmd'; do
+    for want in '%ERRORLEVEL%' '$LASTEXITCODE' 'atlas.cmd' 'OutputEncoding' 'extended-length'; do
         grep -q -F "$want" kestrum.txt || fail "kestrum.txt does not hold '$want'"
     done
     if grep -n -E '/dev/null|xargs|nproc|\$\?|file\(1\)|case \$' kestrum.txt; then
