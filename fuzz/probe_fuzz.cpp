@@ -25,8 +25,11 @@ namespace {
 // The probed file and the two files that stand for its streams, one set
 // per process, so that parallel fuzzing jobs keep apart. The streams stay
 // open from run to run: each run writes from the start and is read back
-// up to where it stopped.
+// up to where it stopped. They are in the current folder, under names of
+// ASCII alone, so that the path the probe is given (PathChar: UTF-16 on
+// Windows) is the same name unit for unit.
 std::string file_path, out_path, err_path;
+std::basic_string<PathChar> probed;
 int out_stream = -1;
 int err_stream = -1;
 
@@ -34,17 +37,6 @@ void fail(const char *what)
 {
     std::fprintf(stderr, "probe_fuzz: %s\n", what);
     std::abort();
-}
-
-std::string scratch_folder()
-{
-#ifdef _WIN32
-    const char *v = std::getenv("TEMP");
-    return v != nullptr && *v != '\0' ? v : ".";
-#else
-    const char *v = std::getenv("TMPDIR");
-    return v != nullptr && *v != '\0' ? v : "/tmp";
-#endif
 }
 
 // Binary, so that the bytes compared are the bytes written.
@@ -97,7 +89,8 @@ bool ends_with(const std::string &s, const std::string &tail)
 
 extern "C" int LLVMFuzzerInitialize(int * /*argc*/, char *** /*argv*/)
 {
-    file_path = scratch_folder() + "/kestrum-fuzz-" + std::to_string(getpid()) + ".tga";
+    file_path = "kestrum-fuzz-" + std::to_string(getpid()) + ".tga";
+    probed.assign(file_path.begin(), file_path.end());
     out_path = file_path + ".out";
     err_path = file_path + ".err";
     out_stream = open_stream(out_path);
@@ -114,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (f == nullptr || std::fwrite(data, 1, size, f) != size || std::fclose(f) != 0)
         fail("cannot write the probed file");
 
-    const char *argv[] = {"kestrum", file_path.c_str(), nullptr};
+    static const PathChar program[] = {'k', 'e', 's', 't', 'r', 'u', 'm', '\0'};
+    const PathChar *argv[] = {program, probed.c_str(), nullptr};
     const int status = run_probe(2, argv, out_stream, err_stream);
     const std::string o = contents(out_stream);
     const std::string e = contents(err_stream);

@@ -10,6 +10,8 @@
 #ifndef KESTRUM_PRINT_H
 #define KESTRUM_PRINT_H
 
+#include "platform/path.h"
+
 // MinGW's printf family is its own (gnu_printf), and says so in cstdio.
 #include <cstdio>
 
@@ -23,8 +25,12 @@
 
 // The name as stream shows it: path itself, unless stream is a terminal
 // or console and the name holds what would drive it; then its escaped
-// form, in a buffer of the writer's own, good until the next call.
-const char *shown_name(int stream, const char *path);
+// form, in a buffer of the writer's own, good until the next call. On
+// Windows the UTF-16 name is made UTF-8 first: a lone surrogate, which has
+// no UTF-8 form, becomes U+FFFD for a pipe or a file, and on a console is
+// escaped as every name that is not well-formed UTF-8 is, so that the
+// line shown there reads back as exactly the name.
+const char *shown_name(int stream, const PathChar *path);
 
 // Writes the line that format makes of the arguments, in one write.
 void print_line(int stream, const char *format, ...) KESTRUM_PRINTF(2, 3);

@@ -20,7 +20,7 @@ char line[sizeof shown + 64];
 
 } // namespace
 
-const char *shown_name(int stream, const char *path)
+const char *shown_name(int stream, const PathChar *path)
 {
     // Whether the stream is a terminal is asked only of the rare name
     // that would need escaping there.

@@ -12,9 +12,11 @@
 
 namespace {
 
-// The longest name: a path of a whole command line, every UTF-16 unit of
-// it escaped to twelve bytes at most (U+202E, one unit, is three UTF-8
+// The longest name, a path of a whole command line, in UTF-8: three bytes
+// at most for each UTF-16 unit. On a console every unit of it may be
+// escaped, to twelve bytes at most (U+202E, one unit, is three UTF-8
 // bytes, \342\200\256).
+char utf8[UTF8_MAX + 1];
 char shown[12 * WINDOWS_TEXT_MAX + 1];
 // The line, with the words around the name. Unescaped, each unit is three
 // bytes at most, so the line still fits with a CR before each LF.
@@ -35,6 +37,43 @@ bool is_console(HANDLE handle)
     DWORD mode = 0;
     return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
            GetConsoleMode(handle, &mode) != 0;
+}
+
+// The UTF-16 path in UTF-8, into utf8. A lone surrogate has no UTF-8 form:
+// it becomes U+FFFD, as Windows' own conversion makes it, unless
+// as_itself asks for the three bytes its code point would take (D800 as
+// ED A0 80), which are not well-formed UTF-8 and so are escaped where the
+// name is shown escaped.
+void to_utf8(const wchar_t *path, bool as_itself)
+{
+    std::size_t n = 0;
+    for (std::size_t i = 0; path[i] != L'\0'; ++i) {
+        unsigned c = path[i];
+        const unsigned next = path[i + 1];
+        const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+        if (c <= 0xDBFF && surrogate && next >= 0xDC00 && next <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00);
+            ++i;
+        } else if (surrogate && !as_itself) {
+            c = 0xFFFD;
+        }
+        if (c < 0x80) {
+            utf8[n++] = static_cast<char>(c);
+        } else if (c < 0x800) {
+            utf8[n++] = static_cast<char>(0xC0 | (c >> 6));
+            utf8[n++] = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            utf8[n++] = static_cast<char>(0xE0 | (c >> 12));
+            utf8[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8[n++] = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            utf8[n++] = static_cast<char>(0xF0 | (c >> 18));
+            utf8[n++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            utf8[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8[n++] = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    utf8[n] = '\0';
 }
 
 // CR LF for each LF of the n characters of text, which holds size, as a
@@ -58,11 +97,13 @@ template <typename Char> std::size_t add_returns(Char *text, std::size_t n, std:
 
 } // namespace
 
-const char *shown_name(int stream, const char *path)
+const char *shown_name(int stream, const PathChar *path)
 {
-    if (plain(path) || !is_console(handle_of(stream)))
-        return path;
-    show_escaped(path, shown, sizeof shown);
+    const bool console = is_console(handle_of(stream));
+    to_utf8(path, console);
+    if (!console || plain(utf8))
+        return utf8;
+    show_escaped(utf8, shown, sizeof shown);
     return shown;
 }
 

@@ -3,6 +3,8 @@
 #ifndef KESTRUM_READ_FILE_H
 #define KESTRUM_READ_FILE_H
 
+#include "platform/path.h"
+
 #include <cstddef>
 
 struct FileStart {
@@ -15,8 +17,9 @@ struct FileStart {
 // system may hand them over in pieces) and closes it again. Nothing past
 // size bytes is read, and there is no seek. A read that fails counts as
 // the end: a folder is opened and reads nothing, on every platform. The
-// path is the command-line argument as received; on Windows that is UTF-8.
-FileStart read_file_start(const char *path, unsigned char *buffer, std::size_t size);
+// path is the command-line argument as received: on Windows its UTF-16
+// units, which name any file Windows can hold, a lone surrogate and all.
+FileStart read_file_start(const PathChar *path, unsigned char *buffer, std::size_t size);
 
 #ifdef _WIN32
 // Windows refuses a path whose full form is MAX_PATH (260) characters or

@@ -12,7 +12,7 @@
 // unreadable.
 static_assert(sizeof(off_t) == 8, "files of 2 GiB and more need a 64-bit off_t");
 
-FileStart read_file_start(const char *path, unsigned char *buffer, std::size_t size)
+FileStart read_file_start(const PathChar *path, unsigned char *buffer, std::size_t size)
 {
     // POSIX makes no difference between text and binary: no byte is
     // translated. Only a signal with a handler interrupts, and the tool

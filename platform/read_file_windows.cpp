@@ -7,8 +7,8 @@
 
 namespace {
 
-// The longest path Windows takes at all, and its NUL.
-wchar_t wide_path[WINDOWS_TEXT_MAX + 1];
+// The extended-length form of the longest path Windows takes at all, and
+// its NUL.
 wchar_t long_form[WINDOWS_TEXT_MAX + 1];
 
 } // namespace
@@ -37,15 +37,12 @@ const wchar_t *extended_length_path(const wchar_t *path, wchar_t *buffer, std::s
     return buffer + 2;
 }
 
-FileStart read_file_start(const char *path, unsigned char *buffer, std::size_t size)
+FileStart read_file_start(const PathChar *path, unsigned char *buffer, std::size_t size)
 {
-    // The UTF-16 name opens any file on any Windows; a narrow call would go
-    // through the ANSI code page, which cannot name every file. A lone
-    // surrogate has no UTF-8 form, so the name is U+FFFD there, and opens
-    // nothing unless such a file is there.
-    if (MultiByteToWideChar(CP_UTF8, 0, path, -1, wide_path, WINDOWS_TEXT_MAX + 1) == 0)
-        return {false, 0};
-    const wchar_t *name = extended_length_path(wide_path, long_form, WINDOWS_TEXT_MAX + 1);
+    // The UTF-16 name as it came opens any file on any Windows; a narrow
+    // call would go through the ANSI code page, which cannot name every
+    // file, and UTF-8 cannot carry a lone surrogate, which a name may hold.
+    const wchar_t *name = extended_length_path(path, long_form, WINDOWS_TEXT_MAX + 1);
     // Shared as the C runtime's fopen shares it: others may read and write
     // the file meanwhile.
     const HANDLE file = CreateFileW(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

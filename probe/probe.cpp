@@ -13,7 +13,7 @@ SizeVerdict classify_header(const TgaHeader &header)
     return SizeVerdict::Small;
 }
 
-TgaReadResult read_tga_header(const char *path)
+TgaReadResult read_tga_header(const PathChar *path)
 {
     TgaHeaderBytes bytes{};
     const FileStart start = read_file_start(path, bytes.data(), bytes.size());
@@ -28,7 +28,7 @@ TgaReadResult read_tga_header(const char *path)
 // bytes, so it changes only with the exit statuses. The fields are 8- and
 // 16-bit unsigned, so as int they print as unsigned decimals: a height of
 // 0xFFFF is 65535.
-int run_probe(int argc, const char *const *argv, int out, int err)
+int run_probe(int argc, const PathChar *const *argv, int out, int err)
 {
     // Exactly one argument, taken as a path whatever it looks like: there
     // are no options, so "-h" or "--" is a file name like any other.
@@ -37,7 +37,7 @@ int run_probe(int argc, const char *const *argv, int out, int err)
                         "Returns 1 if small (32x32 or less), else returns 0\n");
         return EXIT_REFUSED;
     }
-    const char *path = argv[1];
+    const PathChar *path = argv[1];
 
     const TgaReadResult result = read_tga_header(path);
     switch (result.status) {

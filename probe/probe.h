@@ -2,6 +2,7 @@
 #ifndef KESTRUM_PROBE_H
 #define KESTRUM_PROBE_H
 
+#include "platform/path.h"
 #include "tga/tga_header.h"
 
 inline constexpr unsigned MIN_PIXEL_DEPTH = 24;
@@ -21,12 +22,12 @@ SizeVerdict classify_header(const TgaHeader &header);
 
 // Opens path, reads its first 18 bytes and closes it again before
 // returning: OpenFailed, ReadFailed, or Ok with the header.
-TgaReadResult read_tga_header(const char *path);
+TgaReadResult read_tga_header(const PathChar *path);
 
-// Runs one probe on the argument vector and returns the exit status. The
-// one message goes to the stream out (verdicts) or err (usage and
-// errors), each a file descriptor; whether the write succeeds does not
-// change the status.
-int run_probe(int argc, const char *const *argv, int out, int err);
+// Runs one probe on the argument vector, as the system hands it over, and
+// returns the exit status. The one message goes to the stream out
+// (verdicts) or err (usage and errors), each a file descriptor; whether
+// the write succeeds does not change the status.
+int run_probe(int argc, const PathChar *const *argv, int out, int err);
 
 #endif

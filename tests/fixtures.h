@@ -2,6 +2,7 @@
 #ifndef KESTRUM_TESTS_FIXTURES_H
 #define KESTRUM_TESTS_FIXTURES_H
 
+#include "platform/path.h"
 #include "tga/tga_header.h"
 
 #include <array>
@@ -11,6 +12,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <type_traits>
 
 // An uncompressed true-colour header with the given size and depth.
 inline TgaHeaderBytes tga_header(unsigned width, unsigned height, unsigned depth)
@@ -42,7 +44,9 @@ inline std::string as_string(const TgaHeaderBytes &b)
 
 // A path given in UTF-8, as the file system takes it: on Windows in its
 // extended-length form where it is absolute, so that a path of any length
-// is made and read as kestrum opens it.
+// is made and read as kestrum opens it. Its c_str() is what the probe
+// takes, the system's own form.
+static_assert(std::is_same_v<std::filesystem::path::value_type, PathChar>);
 inline std::filesystem::path fs_path(const std::string &utf8)
 {
     std::filesystem::path p = std::filesystem::u8path(utf8);

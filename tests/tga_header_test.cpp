@@ -150,7 +150,7 @@ TEST_P(ReadTgaHeader, EighteenBytesOrNothing)
     const std::string path = c.names == Names::Folder      ? dir.path()
                              : c.names == Names::EmptyPath ? std::string()
                                                            : file;
-    const TgaReadResult r = read_tga_header(path.c_str());
+    const TgaReadResult r = read_tga_header(fs_path(path).c_str());
     ASSERT_EQ(r.status, c.status);
     if (c.status == ReadStatus::Ok) {
         EXPECT_EQ(r.header.width, c.width);
