@@ -112,9 +112,9 @@ const ReadCase READ_CASES[] = {
      Names::File,
      "just some text, not an image\n",
      ReadStatus::Ok,
-     'x' | ('t' << 8),
-     ',' | (' ' << 8),
-     'n'},
+     29816,
+     8236,
+     110},
     {{"empty"}, Names::File, "", ReadStatus::ReadFailed},
     {{"seventeen_bytes"}, Names::File, HEADER_10_20.substr(0, 17), ReadStatus::ReadFailed},
     // POSIX opens a folder and fails its read; Windows refuses to open
