@@ -12,6 +12,7 @@
 #define KESTRUM_TESTS_CHILD_H
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,30 +32,28 @@ enum class RunnerKind {
 
 std::string kestrum_bin();
 std::vector<std::string> kestrum_runner();
-RunnerKind runner_kind(); // exits the test program on a value it does not know
-bool under_wine();        // a Windows build run by wine, whose console differs
+RunnerKind runner_kind();   // exits the test program on a value it does not know
+bool under_wine();          // a Windows build run by wine, whose console differs
+unsigned long process_id(); // this test program's
 
 // Where a child's standard output or error goes.
 enum class Sink {
     Capture,  // a pipe that the test reads
     Terminal, // a pseudo-terminal, or on Windows a pseudo console
     File,     // a regular file in the child's folder, read back afterwards
-    Null,     // /dev/null, or NUL
     Closed,   // no descriptor at all; on Windows a NULL standard handle
     NoReader, // a pipe whose reader has gone: SIGPIPE and EPIPE, or ERROR_NO_DATA
+    Writes,   // a SOCK_SEQPACKET socket, which keeps each write apart, where there is one
 #ifndef _WIN32
     DevFull, // every write fails with ENOSPC
-    Writes,  // a SOCK_SEQPACKET socket, which keeps each write apart
 #endif
 };
 
 struct Launch {
-    std::vector<std::string> args; // after the program name
-#ifdef _WIN32
-    // In place of args where set: UTF-16, as Windows holds them, so that
-    // an argument UTF-8 cannot carry (a lone surrogate) can be passed.
-    std::vector<std::wstring> wide_args{};
-#endif
+    // After the program name. On Windows each goes as UTF-16, as Windows
+    // holds it, and may name a lone surrogate by the three bytes of its
+    // code point (utf16 in fixtures.h).
+    std::vector<std::string> args;
     Sink out = Sink::Capture;
     Sink err = Sink::Capture;
     const char *argv0 = nullptr; // default: the binary's path
@@ -66,11 +65,12 @@ struct Result {
     int status = -1; // exit status, when it exited
     int signal = 0;  // the signal that killed it, if one did
     bool timed_out = false;
-    // What reached each stream's sink (Capture or File), with a Windows
-    // build's CR LF folded to LF, so that one table serves every platform;
-    // the same bytes as they arrived, CR LF and all; what a terminal
-    // showed, as text, and the bytes it was sent.
-    std::string out, err, out_bytes, err_bytes, terminal, terminal_bytes;
+    // What reached each stream's sink (Capture or File), byte for byte;
+    // what a terminal showed of the run, as text (on POSIX the bytes the
+    // terminal was sent, which a pseudo-terminal hands on as they are but
+    // for a CR before each LF; on Windows the text the console drew,
+    // without the sequences it draws with), and the bytes it was sent.
+    std::string out, err, terminal, terminal_bytes;
     // Each write that reached a Writes sink, one record per write.
     std::vector<std::string> out_writes{}, err_writes{};
 };
@@ -82,33 +82,54 @@ constexpr int CANNOT_REACH_BINARY = 124;
 // Runs the tool in folder cwd and waits for it, at most 30 seconds.
 Result run_child(const std::string &cwd, const Launch &l);
 
-// Shared by the two sides: what a person sees of the bytes sent to a
-// terminal, and a Windows line's CR LF as LF.
-std::string screen_text(const std::string &raw);
-void fold_crlf(std::string &s);
-
-#ifndef _WIN32
-// False where this system has no SOCK_SEQPACKET for a Writes sink (macOS).
+// False where this system has no SOCK_SEQPACKET for a Writes sink
+// (macOS, Windows).
 bool writes_sink_available();
 
-// A writer that feeds data into the FIFO at path in pieces of the given
-// sizes, with a pause after each, once a reader opens the other end; then
-// it closes its end, or with hold_open keeps it open until it is stopped,
-// so that a reader that asks for more waits for ever.
-class FifoWriter {
+// A writer at the other end of a pipe that the tool opens by its name: a
+// FIFO at path, made beforehand, or on Windows the named pipe path
+// (\\.\pipe\...), which the writer makes. Once a reader opens it, the
+// writer feeds it data in pieces of the given sizes, with a pause after
+// each; then it closes its end, or with hold_open keeps it open until it
+// is stopped, so that a reader that asks for more waits for ever.
+class PipeWriter {
 public:
-    FifoWriter(const std::string &path, const std::string &data,
-               const std::vector<std::size_t> &pieces, bool hold_open = false);
-    ~FifoWriter(); // stops the writer if the reader never came
-    FifoWriter(const FifoWriter &) = delete;
-    FifoWriter &operator=(const FifoWriter &) = delete;
-    FifoWriter(FifoWriter &&) = delete;
-    FifoWriter &operator=(FifoWriter &&) = delete;
+    PipeWriter(const std::string &path, const std::string &data,
+               const std::vector<std::size_t> &pieces, bool hold_open);
+    ~PipeWriter(); // stops the writer, and lets it go if the reader never came
+    PipeWriter(const PipeWriter &) = delete;
+    PipeWriter &operator=(const PipeWriter &) = delete;
+    PipeWriter(PipeWriter &&) = delete;
+    PipeWriter &operator=(PipeWriter &&) = delete;
 
-    bool ok() const { return pid_ > 0; }
+    bool ok() const;
 
 private:
+#ifdef _WIN32
+    struct Side;
+    std::unique_ptr<Side> side_;
+#else
     pid_t pid_;
+#endif
+};
+
+#ifdef _WIN32
+// Another program's hold on the file at path while it lives: open for
+// writing, shared for reading alone, as an image editor holds the file it
+// is saving.
+class HeldForWriting {
+public:
+    explicit HeldForWriting(const std::string &path);
+    ~HeldForWriting();
+    HeldForWriting(const HeldForWriting &) = delete;
+    HeldForWriting &operator=(const HeldForWriting &) = delete;
+    HeldForWriting(HeldForWriting &&) = delete;
+    HeldForWriting &operator=(HeldForWriting &&) = delete;
+
+    bool ok() const;
+
+private:
+    void *handle_;
 };
 #endif
 

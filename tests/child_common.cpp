@@ -1,5 +1,5 @@
 // What the POSIX and Windows sides of the harness share: which kestrum
-// runs and how, and what a terminal showed.
+// runs, and how.
 #include "child.h"
 
 #include "kestrum_runner.h"
@@ -78,42 +78,4 @@ bool under_wine()
 #else
     return false;
 #endif
-}
-
-void fold_crlf(std::string &s)
-{
-    for (std::size_t at = s.find("\r\n"); at != std::string::npos; at = s.find("\r\n", at))
-        s.erase(at, 1);
-}
-
-// wine's console draws its text with cursor movements (a blank as "move
-// one right"), and every terminal line ends in CR LF.
-std::string screen_text(const std::string &raw)
-{
-    std::string text;
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        const char ch = raw[i];
-        if (ch == '\r')
-            continue;
-        if (ch != '\x1b' || i + 1 >= raw.size()) {
-            text += ch;
-            continue;
-        }
-        const char kind = raw[++i];
-        if (kind == '[') { // CSI: parameters, then one final byte
-            std::size_t end = i + 1;
-            while (end < raw.size() && (raw[end] < 0x40 || raw[end] > 0x7E))
-                ++end;
-            if (end < raw.size() && raw[end] == 'C') {
-                const std::string n = raw.substr(i + 1, end - i - 1);
-                text.append(n.empty() ? 1 : std::strtoul(n.c_str(), nullptr, 10), ' ');
-            }
-            i = end;
-        } else if (kind == ']') { // OSC: up to BEL or ESC backslash
-            while (i + 1 < raw.size() && raw[i + 1] != '\a' && raw[i + 1] != '\x1b')
-                ++i;
-            i += raw[i + 1] == '\x1b' ? 2 : 1;
-        }
-    }
-    return text;
 }

@@ -89,9 +89,6 @@ Channel open_channel(Sink sink, const std::string &cwd)
     case Sink::DevFull:
         c.child_fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
         break;
-    case Sink::Null:
-        c.child_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        break;
     case Sink::Terminal: // one terminal for all the streams, opened below
     case Sink::Closed:
         break;
@@ -115,7 +112,7 @@ int open_terminal(std::string &slave_name)
 
 // In the child: the terminal becomes the controlling terminal and its
 // standard input, as at a console, and stands for every Terminal stream.
-void attach_terminal(const std::string &slave_name, Sink out, Sink err)
+void attach_terminal(const std::string &slave_name, Sink out_sink, Sink err_sink)
 {
     setsid();
     const int fd = open(slave_name.c_str(), O_RDWR);
@@ -123,9 +120,9 @@ void attach_terminal(const std::string &slave_name, Sink out, Sink err)
         _exit(125);
     ioctl(fd, TIOCSCTTY, 0);
     dup2(fd, 0);
-    if (out == Sink::Terminal)
+    if (out_sink == Sink::Terminal)
         dup2(fd, 1);
-    if (err == Sink::Terminal)
+    if (err_sink == Sink::Terminal)
         dup2(fd, 2);
     if (fd > 2)
         close(fd);
@@ -170,8 +167,8 @@ Result run_child(const std::string &cwd, const Launch &l)
         argv.push_back(w.data());
     argv.push_back(nullptr);
 
-    const Channel out = open_channel(l.out, cwd);
-    const Channel err = open_channel(l.err, cwd);
+    const Channel to_out = open_channel(l.out, cwd);
+    const Channel to_err = open_channel(l.err, cwd);
     std::string slave_name;
     const int terminal =
         l.out == Sink::Terminal || l.err == Sink::Terminal ? open_terminal(slave_name) : -1;
@@ -188,19 +185,20 @@ Result run_child(const std::string &cwd, const Launch &l)
             drop_to_nobody(bin);
         if (terminal >= 0)
             attach_terminal(slave_name, l.out, l.err);
-        attach(l.out, out, 1);
-        attach(l.err, err, 2);
+        attach(l.out, to_out, 1);
+        attach(l.err, to_err, 2);
         execvp(exe.c_str(), argv.data());
         _exit(127);
     }
-    for (int fd : {out.child_fd, err.child_fd})
+    for (int fd : {to_out.child_fd, to_err.child_fd})
         if (fd >= 0)
             close(fd);
 
     // Read every stream to its end. A terminal has no end of its own while
     // something still holds it, so it is read until a moment after exit.
     std::string raw_terminal;
-    pollfd fds[3] = {{out.read_fd, POLLIN, 0}, {err.read_fd, POLLIN, 0}, {terminal, POLLIN, 0}};
+    pollfd fds[3] = {
+        {to_out.read_fd, POLLIN, 0}, {to_err.read_fd, POLLIN, 0}, {terminal, POLLIN, 0}};
     std::string *into[3] = {&run.out, &run.err, &raw_terminal};
     std::vector<std::string> *writes[3] = {l.out == Sink::Writes ? &run.out_writes : nullptr,
                                            l.err == Sink::Writes ? &run.err_writes : nullptr,
@@ -250,15 +248,18 @@ Result run_child(const std::string &cwd, const Launch &l)
     if (WIFSIGNALED(wstatus))
         run.signal = WTERMSIG(wstatus);
 
-    if (!out.file.empty())
-        run.out = read_and_remove(out.file);
-    if (!err.file.empty())
-        run.err = read_and_remove(err.file);
-    run.out_bytes = run.out;
-    run.err_bytes = run.err;
-    run.terminal = screen_text(raw_terminal);
+    if (!to_out.file.empty())
+        run.out = read_and_remove(to_out.file);
+    if (!to_err.file.empty())
+        run.err = read_and_remove(to_err.file);
+    run.terminal = raw_terminal;
     run.terminal_bytes = std::move(raw_terminal);
     return run;
+}
+
+unsigned long process_id()
+{
+    return static_cast<unsigned long>(getpid());
 }
 
 bool writes_sink_available()
@@ -271,7 +272,7 @@ bool writes_sink_available()
     return true;
 }
 
-FifoWriter::FifoWriter(const std::string &path, const std::string &data,
+PipeWriter::PipeWriter(const std::string &path, const std::string &data,
                        const std::vector<std::size_t> &pieces, bool hold_open)
     : pid_(fork())
 {
@@ -293,7 +294,12 @@ FifoWriter::FifoWriter(const std::string &path, const std::string &data,
     _exit(0);
 }
 
-FifoWriter::~FifoWriter()
+bool PipeWriter::ok() const
+{
+    return pid_ > 0;
+}
+
+PipeWriter::~PipeWriter()
 {
     if (pid_ <= 0)
         return;

@@ -1,12 +1,16 @@
 // The Windows side of the harness: kestrum.exe started as a Windows program
 // starts another, with CreateProcessW, a UTF-16 command line and the
-// standard handles that Windows hands over: pipes, files, NUL, a NULL
-// handle, a pipe with no reader, and a pseudo console.
+// standard handles that Windows hands over: pipes, files, a NULL handle, a
+// pipe with no reader, and a pseudo console; and the other ends of the
+// files it probes: a named pipe fed in pieces, a file held open.
 #include "child.h"
 
 #include "fixtures.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,13 +35,54 @@ template <typename Fn> Fn kernel32(const char *name)
         reinterpret_cast<void *>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name)));
 }
 
-std::wstring wide(const std::string &utf8)
+// What the launcher writes to the console once kestrum has ended: the
+// console has drawn the whole run when this has come through.
+const char END_OF_RUN[] = "<end of run>";
+
+// The console's output mode for kestrum. As a console whose owner turned
+// off the automatic return (DISABLE_NEWLINE_AUTO_RETURN, with escape
+// sequences on), so that a line whose LF has no CR before it leaves the
+// next text where the line ended. wine 8 returns the carriage on every LF
+// whatever the mode says; there the console processes no control
+// character at all, and draws each CR and LF it is sent as it stands, so
+// that its text holds every line's end as kestrum wrote it.
+DWORD console_mode()
 {
-    std::wstring w(utf8.size() + 1, L'\0');
-    const int n =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, w.data(), static_cast<int>(w.size()));
-    w.resize(n > 0 ? static_cast<std::size_t>(n) - 1 : 0);
-    return w;
+    if (under_wine())
+        return ENABLE_WRAP_AT_EOL_OUTPUT;
+    return ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT |
+           ENABLE_VIRTUAL_TERMINAL_PROCESSING | DISABLE_NEWLINE_AUTO_RETURN;
+}
+
+// The text of what a console sent: the console draws with sequences of its
+// own (cursor movements, a blank as "move one right", the window's
+// title), which are left out, blanks made of the cursor's moves.
+std::string screen_text(const std::string &raw)
+{
+    std::string text;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const char ch = raw[i];
+        if (ch != '\x1b' || i + 1 >= raw.size()) {
+            text += ch;
+            continue;
+        }
+        const char kind = raw[++i];
+        if (kind == '[') { // CSI: parameters, then one final byte
+            std::size_t end = i + 1;
+            while (end < raw.size() && (raw[end] < 0x40 || raw[end] > 0x7E))
+                ++end;
+            if (end < raw.size() && raw[end] == 'C') {
+                const std::string n = raw.substr(i + 1, end - i - 1);
+                text.append(n.empty() ? 1 : std::strtoul(n.c_str(), nullptr, 10), ' ');
+            }
+            i = end;
+        } else if (kind == ']') { // OSC: up to BEL or ESC backslash
+            while (i + 1 < raw.size() && raw[i + 1] != '\a' && raw[i + 1] != '\x1b')
+                ++i;
+            i += raw[i + 1] == '\x1b' ? 2 : 1;
+        }
+    }
+    return text;
 }
 
 // One argument as the C runtime's parser reads it back: in quotes if it is
@@ -92,16 +137,13 @@ Channel open_channel(Sink sink, const std::string &cwd, const char *which)
         break;
     case Sink::File:
         c.file = cwd + "\\.stream-" + which;
-        c.child = CreateFileW(wide(c.file).c_str(), GENERIC_WRITE,
+        c.child = CreateFileW(utf16(c.file).c_str(), GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inheritable,
                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         break;
-    case Sink::Null:
-        c.child = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              &inheritable, OPEN_EXISTING, 0, nullptr);
-        break;
     case Sink::Terminal: // the pseudo console, which the launcher hands on
     case Sink::Closed:   // a NULL handle
+    case Sink::Writes:   // none here (writes_sink_available)
         break;
     }
     if (c.child == INVALID_HANDLE_VALUE)
@@ -124,16 +166,11 @@ public:
     Reader(Reader &&) = delete;
     Reader &operator=(Reader &&) = delete;
 
-    // Whether nothing has arrived for a while: 300 ms since the last bytes,
-    // or, where none came at all, a second since since (a console with
-    // nothing to draw may send nothing).
-    bool quiet(std::chrono::steady_clock::time_point since) const
+    // Whether what has arrived so far holds text.
+    bool holds(const std::string &text) const
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        const auto now = std::chrono::steady_clock::now();
-        if (data_.empty())
-            return now - since > std::chrono::seconds(1);
-        return now - last_ > std::chrono::milliseconds(300);
+        return data_.find(text) != std::string::npos;
     }
     std::string finish()
     {
@@ -153,7 +190,6 @@ private:
         while (ReadFile(handle_, buf, sizeof buf, &n, nullptr) != 0 && n > 0) {
             const std::lock_guard<std::mutex> lock(mutex_);
             data_.append(buf, n);
-            last_ = std::chrono::steady_clock::now();
         }
     }
 
@@ -161,7 +197,6 @@ private:
     std::thread thread_;
     mutable std::mutex mutex_;
     std::string data_;
-    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
 // The launcher, beside the test program: it runs inside the pseudo
@@ -188,16 +223,12 @@ std::wstring handle_setting(Sink sink, const Channel &c)
 Result run_child(const std::string &cwd, const Launch &l)
 {
     const std::string bin = l.bin.empty() ? kestrum_bin() : l.bin;
-    std::wstring line = L"\"" + wide(l.argv0 != nullptr ? l.argv0 : bin) + L"\"";
-    if (l.wide_args.empty()) {
-        for (const std::string &arg : l.args)
-            append_argument(line, wide(arg));
-    }
-    for (const std::wstring &arg : l.wide_args)
-        append_argument(line, arg);
+    std::wstring line = L"\"" + utf16(l.argv0 != nullptr ? l.argv0 : bin) + L"\"";
+    for (const std::string &arg : l.args)
+        append_argument(line, utf16(arg));
 
-    const Channel out = open_channel(l.out, cwd, "out");
-    const Channel err = open_channel(l.err, cwd, "err");
+    const Channel to_out = open_channel(l.out, cwd, "out");
+    const Channel to_err = open_channel(l.err, cwd, "err");
     const bool terminal = l.out == Sink::Terminal || l.err == Sink::Terminal;
     HANDLE null_in = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                  &inheritable, OPEN_EXISTING, 0, nullptr);
@@ -213,13 +244,13 @@ Result run_child(const std::string &cwd, const Launch &l)
     HANDLE console_out = nullptr;
     HANDLE console_read = nullptr;
     std::vector<char> attributes;
-    std::wstring app = wide(bin);
+    std::wstring app = utf16(bin);
     DWORD flags = 0;
     if (!terminal) {
         si.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
         si.StartupInfo.hStdInput = null_in;
-        si.StartupInfo.hStdOutput = out.child;
-        si.StartupInfo.hStdError = err.child;
+        si.StartupInfo.hStdOutput = to_out.child;
+        si.StartupInfo.hStdError = to_err.child;
     } else {
         // A pseudo console wide enough that no line wraps, its output read
         // as the UTF-8 text and sequences it draws with.
@@ -239,26 +270,30 @@ Result run_child(const std::string &cwd, const Launch &l)
         flags = EXTENDED_STARTUPINFO_PRESENT;
         SetEnvironmentVariableW(L"KESTRUM_LAUNCH_APP", app.c_str());
         SetEnvironmentVariableW(L"KESTRUM_LAUNCH_LINE", line.c_str());
-        SetEnvironmentVariableW(L"KESTRUM_LAUNCH_OUT", handle_setting(l.out, out).c_str());
-        SetEnvironmentVariableW(L"KESTRUM_LAUNCH_ERR", handle_setting(l.err, err).c_str());
+        SetEnvironmentVariableW(L"KESTRUM_LAUNCH_OUT", handle_setting(l.out, to_out).c_str());
+        SetEnvironmentVariableW(L"KESTRUM_LAUNCH_ERR", handle_setting(l.err, to_err).c_str());
+        SetEnvironmentVariableW(L"KESTRUM_LAUNCH_MODE", std::to_wstring(console_mode()).c_str());
+        SetEnvironmentVariableW(L"KESTRUM_LAUNCH_END", utf16(END_OF_RUN).c_str());
         app = launcher();
         line = L"\"" + app + L"\"";
     }
     Result run;
     const BOOL started = CreateProcessW(app.c_str(), line.data(), nullptr, nullptr, TRUE, flags,
-                                        nullptr, wide(cwd).c_str(), &si.StartupInfo, &pi);
-    for (const wchar_t *name : {L"KESTRUM_LAUNCH_APP", L"KESTRUM_LAUNCH_LINE",
-                                L"KESTRUM_LAUNCH_OUT", L"KESTRUM_LAUNCH_ERR"})
+                                        nullptr, utf16(cwd).c_str(), &si.StartupInfo, &pi);
+    for (const wchar_t *name :
+         {L"KESTRUM_LAUNCH_APP", L"KESTRUM_LAUNCH_LINE", L"KESTRUM_LAUNCH_OUT",
+          L"KESTRUM_LAUNCH_ERR", L"KESTRUM_LAUNCH_MODE", L"KESTRUM_LAUNCH_END"})
         SetEnvironmentVariableW(name, nullptr);
     // The child has its copies: the parent's write ends go, so that each
     // pipe ends when the child does.
-    for (HANDLE h : {out.child, err.child, null_in, console_out})
+    for (HANDLE h : {to_out.child, to_err.child, null_in, console_out})
         if (h != nullptr)
             CloseHandle(h);
-    Reader out_reader(out.read);
-    Reader err_reader(err.read);
+    Reader out_reader(to_out.read);
+    Reader err_reader(to_err.read);
     Reader console_reader(console_read);
     if (started == 0) {
+        std::fprintf(stderr, "cannot start %ls: error %lu\n", app.c_str(), GetLastError());
         run.status = CANNOT_REACH_BINARY;
     } else {
         if (WaitForSingleObject(pi.hProcess, 30000) == WAIT_TIMEOUT) {
@@ -272,14 +307,13 @@ Result run_child(const std::string &cwd, const Launch &l)
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
     }
+    // The console draws what it was sent a moment after: read until it has
+    // drawn the launcher's last words, then close it, which ends its pipe.
     if (console != nullptr) {
-        // The console draws what it was sent a moment after: read until it
-        // has drawn and been quiet for a while, then close it, which ends
-        // its pipe.
         const auto ended = std::chrono::steady_clock::now();
-        while (!console_reader.quiet(ended) &&
+        while (!console_reader.holds(END_OF_RUN) &&
                std::chrono::steady_clock::now() < ended + std::chrono::seconds(10))
-            Sleep(50);
+            Sleep(10);
         kernel32<ClosePseudoConsoleFn>("ClosePseudoConsole")(console);
     }
     for (HANDLE h : {console_in, console_write})
@@ -290,17 +324,108 @@ Result run_child(const std::string &cwd, const Launch &l)
     run.out = out_reader.finish();
     run.err = err_reader.finish();
     const std::string raw = console_reader.finish();
-    for (const Channel *c : {&out, &err}) {
+    for (const Channel *c : {&to_out, &to_err}) {
         if (c->file.empty())
             continue;
-        read_file(c->file, c == &out ? run.out : run.err);
-        DeleteFileW(wide(c->file).c_str());
+        read_file(c->file, c == &to_out ? run.out : run.err);
+        DeleteFileW(utf16(c->file).c_str());
     }
-    run.out_bytes = run.out;
-    run.err_bytes = run.err;
-    fold_crlf(run.out);
-    fold_crlf(run.err);
-    run.terminal = screen_text(raw);
+    run.terminal = screen_text(raw.substr(0, raw.find(END_OF_RUN)));
     run.terminal_bytes = raw;
     return run;
+}
+
+unsigned long process_id()
+{
+    return GetCurrentProcessId();
+}
+
+bool writes_sink_available()
+{
+    return false;
+}
+
+// The named pipe's server, and the thread that feeds it.
+struct PipeWriter::Side {
+    explicit Side(const std::string &path)
+        : name(utf16(path)),
+          pipe(CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
+                                4096, 4096, 0, nullptr))
+    {
+    }
+    std::wstring name;
+    HANDLE pipe;
+    HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<bool> connected{false};
+    std::thread thread{};
+};
+
+PipeWriter::PipeWriter(const std::string &path, const std::string &data,
+                       const std::vector<std::size_t> &pieces, bool hold_open)
+    : side_(std::make_unique<Side>(path))
+{
+    if (!ok())
+        return;
+    Side *s = side_.get();
+    s->thread = std::thread([s, data, pieces, hold_open] {
+        // Waits until the reader opens the other end.
+        if (ConnectNamedPipe(s->pipe, nullptr) == 0 && GetLastError() != ERROR_PIPE_CONNECTED)
+            return;
+        s->connected = true;
+        std::size_t at = 0;
+        for (const std::size_t n : pieces) {
+            if (WaitForSingleObject(s->stop, 0) == WAIT_OBJECT_0)
+                return;
+            DWORD written = 0;
+            WriteFile(s->pipe, data.data() + at, static_cast<DWORD>(n), &written, nullptr);
+            at += n;
+            Sleep(50);
+        }
+        if (hold_open)
+            WaitForSingleObject(s->stop, INFINITE);
+        else // until the reader has read every byte: then the end comes
+            FlushFileBuffers(s->pipe);
+        CloseHandle(s->pipe);
+        s->pipe = INVALID_HANDLE_VALUE;
+    });
+}
+
+bool PipeWriter::ok() const
+{
+    return side_->pipe != INVALID_HANDLE_VALUE;
+}
+
+PipeWriter::~PipeWriter()
+{
+    if (side_->thread.joinable()) {
+        SetEvent(side_->stop);
+        // A writer whose reader never came is let go by a reader of its own.
+        if (!side_->connected) {
+            const HANDLE h = CreateFileW(side_->name.c_str(), GENERIC_READ, 0, nullptr,
+                                         OPEN_EXISTING, 0, nullptr);
+            if (h != INVALID_HANDLE_VALUE)
+                CloseHandle(h);
+        }
+        side_->thread.join();
+    }
+    if (side_->pipe != INVALID_HANDLE_VALUE)
+        CloseHandle(side_->pipe);
+    CloseHandle(side_->stop);
+}
+
+HeldForWriting::HeldForWriting(const std::string &path)
+    : handle_(CreateFileW(fs_path(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+{
+}
+
+bool HeldForWriting::ok() const
+{
+    return handle_ != INVALID_HANDLE_VALUE;
+}
+
+HeldForWriting::~HeldForWriting()
+{
+    if (ok())
+        CloseHandle(handle_);
 }

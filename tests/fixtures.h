@@ -14,16 +14,21 @@
 #include <system_error>
 #include <type_traits>
 
-// An uncompressed true-colour header with the given size and depth.
-inline TgaHeaderBytes tga_header(unsigned width, unsigned height, unsigned depth)
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+// The 18 bytes of an uncompressed true-colour header with the given size
+// and depth.
+inline std::string tga(unsigned width, unsigned height, unsigned depth)
 {
-    TgaHeaderBytes b{};
+    std::string b(TGA_HEADER_SIZE, '\0');
     b[2] = 2;
-    b[12] = static_cast<std::uint8_t>(width & 0xFF);
-    b[13] = static_cast<std::uint8_t>(width >> 8);
-    b[14] = static_cast<std::uint8_t>(height & 0xFF);
-    b[15] = static_cast<std::uint8_t>(height >> 8);
-    b[16] = static_cast<std::uint8_t>(depth);
+    b[12] = static_cast<char>(width & 0xFF);
+    b[13] = static_cast<char>(width >> 8);
+    b[14] = static_cast<char>(height & 0xFF);
+    b[15] = static_cast<char>(height >> 8);
+    b[16] = static_cast<char>(depth);
     return b;
 }
 
@@ -36,11 +41,30 @@ inline std::string repeated(const std::string &s, std::size_t n)
     return r;
 }
 
-inline std::string as_string(const TgaHeaderBytes &b)
+#ifdef _WIN32
+// UTF-8 as UTF-16, where the three bytes of a surrogate's code point (ED
+// A0 80 to ED BF BF, which UTF-8 proper leaves out) stand for that unit
+// alone: so a table names a file or an argument whose UTF-16 holds a lone
+// surrogate, as a Windows name may.
+inline std::wstring utf16(const std::string &s)
 {
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): bytes as chars
-    return std::string(reinterpret_cast<const char *>(b.data()), b.size());
+    std::wstring w;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        unsigned c = n == 1 ? lead : lead & (0x7FU >> n);
+        for (std::size_t k = 1; k < n && i + k < s.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3FU);
+        i += n;
+        if (c >= 0x10000) {
+            w += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+            c = 0xDC00 + ((c - 0x10000) & 0x3FF);
+        }
+        w += static_cast<wchar_t>(c);
+    }
+    return w;
 }
+#endif
 
 // A path given in UTF-8, as the file system takes it: on Windows in its
 // extended-length form where it is absolute, so that a path of any length
@@ -49,13 +73,17 @@ inline std::string as_string(const TgaHeaderBytes &b)
 static_assert(std::is_same_v<std::filesystem::path::value_type, PathChar>);
 inline std::filesystem::path fs_path(const std::string &utf8)
 {
-    std::filesystem::path p = std::filesystem::u8path(utf8);
 #ifdef _WIN32
+    std::filesystem::path p = utf16(utf8);
     p.make_preferred();
+    // The extended-length form is taken as it stands: . and .. are gone
+    // from it first, as Windows takes them out of any other path.
     if (p.is_absolute() && p.native().rfind(L"\\\\?\\", 0) != 0)
-        p = L"\\\\?\\" + p.native();
-#endif
+        p = L"\\\\?\\" + p.lexically_normal().native();
     return p;
+#else
+    return utf8;
+#endif
 }
 
 inline std::FILE *open_file(const std::string &path, const char *mode)
@@ -109,6 +137,41 @@ inline bool copy_executable(const std::string &from, const std::string &to)
     return !ec;
 }
 
+// The folder at path and all that is in it. On Windows each entry goes by
+// its extended-length form: MinGW's std::filesystem::remove_all leaves a
+// tree whose paths pass 260 characters behind.
+#ifdef _WIN32
+inline void remove_tree(const std::wstring &path)
+{
+    WIN32_FIND_DATAW found;
+    const HANDLE h = FindFirstFileW((path + L"\\*").c_str(), &found);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+                remove_tree(path + L"\\" + name);
+            else
+                DeleteFileW((path + L"\\" + name).c_str());
+        } while (FindNextFileW(h, &found) != 0);
+        FindClose(h);
+    }
+    RemoveDirectoryW(path.c_str());
+}
+
+inline void remove_folder(const std::string &path)
+{
+    remove_tree(fs_path(path).native());
+}
+#else
+inline void remove_folder(const std::string &path)
+{
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+}
+#endif
+
 // A fresh directory for one test's files, removed with everything in it.
 class TempDir {
 public:
@@ -126,9 +189,8 @@ public:
     }
     ~TempDir()
     {
-        std::error_code ec;
         if (!path_.empty())
-            std::filesystem::remove_all(std::filesystem::u8path(path_), ec);
+            remove_folder(path_);
     }
     TempDir(const TempDir &) = delete;
     TempDir &operator=(const TempDir &) = delete;

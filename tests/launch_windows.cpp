@@ -5,7 +5,10 @@
 // stream whose KESTRUM_LAUNCH_OUT or _ERR says "console", and otherwise
 // the handle it inherited, by its number; its standard input is the
 // console, as at a console. KESTRUM_LAUNCH_APP and _LINE are the program
-// and its command line. Its status is kestrum's.
+// and its command line; KESTRUM_LAUNCH_MODE the console's output mode for
+// it, as SetConsoleMode takes it. Once kestrum has ended, the launcher
+// writes KESTRUM_LAUNCH_END to the console, which tells the harness that
+// the console has drawn the whole run. Its status is kestrum's.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -23,12 +26,18 @@ std::wstring setting(const wchar_t *name)
 
 SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
 
-HANDLE stream(const wchar_t *name, const wchar_t *device)
+// The console's input or output, CONIN$ or CONOUT$.
+HANDLE console(const wchar_t *device)
+{
+    return CreateFileW(device, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       &inheritable, OPEN_EXISTING, 0, nullptr);
+}
+
+HANDLE stream(const wchar_t *name)
 {
     const std::wstring value = setting(name);
     if (value == L"console")
-        return CreateFileW(device, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           &inheritable, OPEN_EXISTING, 0, nullptr);
+        return console(L"CONOUT$");
     return reinterpret_cast<HANDLE>(
         static_cast<std::uintptr_t>(std::wcstoull(value.c_str(), nullptr, 10)));
 }
@@ -42,17 +51,21 @@ int wmain()
     STARTUPINFOW si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput =
-        CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    &inheritable, OPEN_EXISTING, 0, nullptr);
-    si.hStdOutput = stream(L"KESTRUM_LAUNCH_OUT", L"CONOUT$");
-    si.hStdError = stream(L"KESTRUM_LAUNCH_ERR", L"CONOUT$");
+    si.hStdInput = console(L"CONIN$");
+    si.hStdOutput = stream(L"KESTRUM_LAUNCH_OUT");
+    si.hStdError = stream(L"KESTRUM_LAUNCH_ERR");
+    const HANDLE output = console(L"CONOUT$");
+    SetConsoleMode(output, static_cast<DWORD>(
+                               std::wcstoul(setting(L"KESTRUM_LAUNCH_MODE").c_str(), nullptr, 10)));
     PROCESS_INFORMATION pi{};
+    DWORD code = 124; // the harness's CANNOT_REACH_BINARY
     if (CreateProcessW(app.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
-                       &pi) == 0)
-        return 124;
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    DWORD code = 0;
-    GetExitCodeProcess(pi.hProcess, &code);
+                       &pi) != 0) {
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        GetExitCodeProcess(pi.hProcess, &code);
+    }
+    const std::wstring end = setting(L"KESTRUM_LAUNCH_END");
+    DWORD written = 0;
+    WriteConsoleW(output, end.c_str(), static_cast<DWORD>(end.size()), &written, nullptr);
     return static_cast<int>(code);
 }

@@ -28,8 +28,9 @@ struct RowName {
 
 } // namespace table
 
-// One test for each row of rows, named by the row.
+// One test of suite for each row of rows, named by the table and the row:
+// rows/suite.test/row.
 #define KESTRUM_TABLE(suite, rows)                                                                 \
-    INSTANTIATE_TEST_SUITE_P(Table, suite, testing::ValuesIn(rows), table::RowName{})
+    INSTANTIATE_TEST_SUITE_P(rows, suite, testing::ValuesIn(rows), table::RowName{})
 
 #endif

@@ -96,13 +96,13 @@ struct ReadCase : table::Row {
     unsigned width = 0, height = 0, depth = 0;
 };
 
-const std::string HEADER_10_20 = as_string(tga_header(10, 20, 24));
+const std::string HEADER_10_20 = tga(10, 20, 24);
 
 const ReadCase READ_CASES[] = {
     {{"exactly_eighteen_bytes"}, Names::File, HEADER_10_20, ReadStatus::Ok, 10, 20, 24},
     {{"bytes_past_the_header"},
      Names::File,
-     as_string(tga_header(64, 1, 32)) + std::string(4096, '\xAB'),
+     tga(64, 1, 32) + std::string(4096, '\xAB'),
      ReadStatus::Ok,
      64,
      1,
