@@ -43,8 +43,11 @@ ends() { # ends WANT WHERE PATH ARG...: both scripts' statuses
         fail "for ${*:4}, atlas.cmd ended with status $batch and atlas.sh with $shell, where both end $1"
 }
 cp "$dir/atlas.cmd" "$dir/small.tga" "$tmp/nothing"
-for file in small.tga large.tga gone.tga depth8.tga; do
-    ends 0 "$dir" "$tmp/shim:$PATH" "$file"
+for outcome in $(outcomes); do
+    file=$(outcome_file "$outcome")
+    if [[ -n $file ]]; then
+        ends 0 "$dir" "$tmp/shim:$PATH" "$file"
+    fi
 done
 ends 2 "$dir" "$tmp/shim:$PATH"
 ends 2 "$dir" "$tmp/shim:$PATH" small.tga large.tga
@@ -62,12 +65,12 @@ want=
 for name in "tex (1).tga" "a&b.tga" "x^y.tga" "wow!.tga"; do
     cp "$src/samples/small.tga" "$dir/$name"
     typed+=("atlas.cmd \"$name\"")
-    want+="$(small_verdict "$name")"$'\n'"atlas.cmd: small, pack it into the atlas"$'\n'
+    want+="$(outcome_line small "$name")"$'\n'"atlas.cmd: small, pack it into the atlas"$'\n'
 done
 typed+=('atlas.cmd "big (2).tga"')
-want+="big (2).tga is not small tgafile (64,48)"$'\n'"atlas.cmd: large or unreadable"$'\n'
+want+="$(outcome_line large "big (2).tga")"$'\n'"atlas.cmd: large or unreadable"$'\n'
 typed+=('atlas.cmd "low&(8).tga"')
-want+="Wrong bitdepth (    8) : low&(8).tga"$'\n'"atlas.cmd: refused, depth below 24"$'\n'
+want+="$(outcome_line depth8 "low&(8).tga")"$'\n'"atlas.cmd: refused, depth below 24"$'\n'
 # Where kestrum is not on PATH, cmd gives status 9009, and says so in
 # words of its own, which are dropped here.
 typed+=('cd elsewhere' 'atlas.cmd small.tga' 'exit')

@@ -21,7 +21,8 @@ echo "cost: loads: ${needed:-nothing (static)}"
 
 # The 18-byte header of a small image, and the same header before a hole,
 # under a name of the same length, so that only the size differs.
-cp "$src/fuzz/corpus/small" h.tga
+fixtures .
+head -c 18 small.tga >h.tga
 cp h.tga s.tga
 truncate -s 64G s.tga
 true_count=$(instructions /bin/true)

@@ -22,9 +22,17 @@
 #                command and the last lines it wrote, and returns its status
 #   on_terminal CMD   what a terminal running CMD is sent: script(1)'s
 #                pseudo-terminal, standard input closed
-#   fixtures DIR the project's image of each outcome: small.tga (16 x 16),
-#                large.tga (64 x 48), depth8.tga and short.tga (17 bytes)
-#   small_verdict NAME   the line the small sample gives, named NAME
+#   outcomes     the six outcomes' names, one a line, from the table of
+#                them below: small, large, depth8, short, missing, usage
+#   outcome_file NAME    the file the outcome probes, empty for the usage
+#   outcome_status NAME  kestrum's status for it
+#   outcome_stream NAME  the stream of its one line: out or err
+#   outcome_line NAME [FILE]  the line, naming FILE in place of its file
+#   fixtures DIR the image of each outcome, made in DIR: small.tga (16 x
+#                16) and large.tga (64 x 48) are the samples, depth8.tga
+#                a 16 x 16 header of depth 8, short.tga the small one's
+#                first 17 bytes
+#   small_verdict NAME   outcome_line small NAME
 #   worktree DIR the work tree as it stands, in a clone at DIR: its history
 #                and every file tracked or new and not ignored, changed
 #                or not; a tree that is no git checkout is copied whole
@@ -100,10 +108,64 @@ on_terminal() {
     script -qec "$(printf '%q ' "$@")" /dev/null </dev/null
 }
 
+# The six outcomes, one a line: the name; the image's bytes (a sample, or
+# printf's escapes), or - for none; the file it is made as, or - for no
+# argument at all; kestrum's status; the stream of its line; and the line,
+# a printf format where %s is the file.
+kestrum_outcomes=$(
+    cat <<'EOF'
+small   samples/small.tga                                                                 small.tga  1 out %s is small tgafile (16,16)
+large   samples/large.tga                                                                 large.tga  0 out %s is not small tgafile (64,48)
+depth8  \x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\x10\x00\x10\x00\x08\x00 depth8.tga 2 err Wrong bitdepth (    8) : %s
+short   \x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\x10\x00\x10\x00\x18     short.tga  0 err KESTRUM: error reading from %s
+missing -                                                                         gone.tga   0 err KESTRUM: Can't open %s for reading
+usage   -                                                                         -          2 err KESTRUM: usage kestrum filename\nReturns 1 if small (32x32 or less), else returns 0
+EOF
+)
+
+outcomes() {
+    awk '{ print $1 }' <<<"$kestrum_outcomes"
+}
+
+# outcome_field NAME N: the Nth column of the outcome's row; the last, the
+# line, holds blanks.
+outcome_field() {
+    awk -v name="$1" -v n="$2" '$1 == name {
+        if (n < 6) { print $n; exit }
+        for (i = 1; i < 6; i++) sub(/^[^ ]+ +/, "")
+        print; exit }' <<<"$kestrum_outcomes"
+}
+
+outcome_file() {
+    local file
+    file=$(outcome_field "$1" 3)
+    [[ $file == - ]] || echo "$file"
+}
+
+outcome_status() {
+    outcome_field "$1" 4
+}
+
+outcome_stream() {
+    outcome_field "$1" 5
+}
+
+outcome_line() {
+    # shellcheck disable=SC2059 # the table's line is a format
+    printf "$(outcome_field "$1" 6)" "${2:-$(outcome_file "$1")}"
+}
+
 fixtures() {
-    cp "$src/samples/small.tga" "$src/samples/large.tga" "$1"
-    cp "$src/fuzz/corpus/depth8_16" "$1/depth8.tga"
-    head -c 17 "$src/samples/small.tga" >"$1/short.tga"
+    local name bytes
+    for name in $(outcomes); do
+        bytes=$(outcome_field "$name" 2)
+        case $bytes in
+        -) ;;
+        samples/*) cp "$src/$bytes" "$1/$(outcome_file "$name")" ;;
+        # shellcheck disable=SC2059 # the bytes are printf's escapes
+        *) printf "$bytes" >"$1/$(outcome_file "$name")" ;;
+        esac
+    done
 }
 
 worktree() {
@@ -117,7 +179,7 @@ worktree() {
 }
 
 small_verdict() {
-    printf '%s is small tgafile (16,16)' "$1"
+    outcome_line small "$1"
 }
 
 readme_block() {

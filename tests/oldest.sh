@@ -32,12 +32,14 @@ probe() { # probe STATUS OUT ERR ARGS...: one run of the installed kestrum
     [[ $status -eq $1 && $out == "$2" && $err == "$3" ]] ||
         fail "kestrum ${*:4} gave status $status, '$out', '$err'"
 }
-probe 1 "$(small_verdict small.tga)" "" small.tga
-probe 0 "large.tga is not small tgafile (64,48)" "" large.tga
-probe 2 "" "Wrong bitdepth (    8) : depth8.tga" depth8.tga
-probe 0 "" "KESTRUM: error reading from short.tga" short.tga
-probe 0 "" "KESTRUM: Can't open gone.tga for reading" gone.tga
-probe 2 "" $'KESTRUM: usage kestrum filename\nReturns 1 if small (32x32 or less), else returns 0'
+for outcome in $(outcomes); do
+    file=$(outcome_file "$outcome")
+    if [[ $(outcome_stream "$outcome") == out ]]; then
+        probe "$(outcome_status "$outcome")" "$(outcome_line "$outcome")" "" ${file:+"$file"}
+    else
+        probe "$(outcome_status "$outcome")" "" "$(outcome_line "$outcome")" ${file:+"$file"}
+    fi
+done
 page=$(in_root "$root" "MANPAGER=cat man kestrum" 2>&1 || true)
 [[ $page == *"tell from its header whether a TGA image is small"* ]] || fail "man kestrum finds no page there"
 

@@ -29,10 +29,17 @@ atlas() { # atlas WANT STATUS PATH ARGS...
     [[ $got == "$want" && $status -eq $2 ]] ||
         fail "atlas.sh ${*:4} printed, status $status:"$'\n'"$got"$'\n'"where the README means, status $2:"$'\n'"$want"
 }
-atlas "$(small_verdict small.tga)"$'\natlas.sh: small, pack it into the atlas' 0 "$path" small.tga
-atlas $'large.tga is not small tgafile (64,48)\natlas.sh: large or unreadable' 0 "$path" large.tga
-atlas $'Wrong bitdepth (    8) : depth8.tga\natlas.sh: refused (depth below 24)' 0 "$path" depth8.tga
-atlas $'KESTRUM: Can\'t open gone.tga for reading\natlas.sh: large or unreadable' 0 "$path" gone.tga
+# What each script says of a file, by the status kestrum gave, as the
+# README's case statements read.
+atlas_says=([1]="atlas.sh: small, pack it into the atlas" [0]="atlas.sh: large or unreadable"
+    [2]="atlas.sh: refused (depth below 24)")
+tree_says=([1]="small" [0]="large or unreadable" [2]="refused")
+for outcome in $(outcomes); do
+    file=$(outcome_file "$outcome")
+    if [[ -n $file ]]; then
+        atlas "$(outcome_line "$outcome")"$'\n'"${atlas_says[$(outcome_status "$outcome")]}" 0 "$path" "$file"
+    fi
+done
 atlas 'usage: atlas.sh FILE' 2 "$path"
 atlas 'usage: atlas.sh FILE' 2 "$path" small.tga large.tga
 # An empty PATH, since a kestrum may be installed on this machine: atlas.sh
@@ -44,10 +51,16 @@ got=$(PATH=$tmp/nothing "$BASH" atlas.sh small.tga 2>/dev/null) || status=$?
 
 status=0
 got=$(PATH=$path "$BASH" tree.sh | sort) || status=$?
-want=$(printf '%s\n' "small: textures/small.tga" 'small: textures/a\ b.tga' \
-    "small: \$'textures/line\\nfeed.tga'" "small: textures/sub/deep.tga" \
-    "large or unreadable: textures/large.tga" "large or unreadable: textures/short.tga" \
-    "refused: textures/depth8.tga" | sort)
+want=$(
+    printf '%s\n' 'small: textures/a\ b.tga' "small: \$'textures/line\\nfeed.tga'" "small: textures/sub/deep.tga"
+    for outcome in $(outcomes); do
+        file=$(outcome_file "$outcome")
+        if [[ -n $file && -e textures/$file ]]; then
+            echo "${tree_says[$(outcome_status "$outcome")]}: textures/$file"
+        fi
+    done
+)
+want=$(sort <<<"$want")
 [[ $status -eq 0 ]] || fail "the tree example ended with status $status"
 [[ $got == "$want" ]] || fail "the tree example printed:"$'\n'"$got"$'\n'"where every file is:"$'\n'"$want"
 

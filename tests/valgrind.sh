@@ -30,10 +30,8 @@ probe() { # probe WANTED-STATUS ARG...
     fi
 }
 
-probe 2                  # usage
-probe 0 missing.tga      # open failure
-probe 0 short.tga        # read failure
-probe 2 depth8.tga       # wrong depth
-probe 0 large.tga        # not small
-probe 1 small.tga        # small
+for outcome in $(outcomes); do
+    file=$(outcome_file "$outcome")
+    probe "$(outcome_status "$outcome")" ${file:+"$file"}
+done
 finish "no memory error, leak or open file in any outcome"
