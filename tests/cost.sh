@@ -3,9 +3,11 @@
 # C program costs. Fails if the binary loads more than the C library, if
 # a probe takes more than TRUE_BAR times the instructions of /bin/true or
 # FLOOR_BAR times those of FLOOR (bench/floor.cpp, the least program that
-# gives the same answer, built and linked as kestrum is), or if a 64 GiB
-# sparse file costs 1 % more than an 18-byte one. Instruction counts
-# (callgrind) do not depend on how busy the machine is.
+# gives the same answer, built and linked as kestrum is), if it makes a
+# system call that FLOOR does not but the one that ignores SIGPIPE, or if
+# a 64 GiB sparse file costs 1 % more than an 18-byte one. Instruction
+# counts (callgrind) do not depend on how busy the machine is; they leave
+# out the kernel's share, so a system call's cost shows only in the list.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$src/bench/instructions.sh"
@@ -38,4 +40,15 @@ awk -v f="$floor" -v p="$probe" -v bar="$floor_bar" 'BEGIN { exit !(p <= bar * f
     fail "over $floor_bar x the floor"
 awk -v p="$probe" -v s="$sparse" 'BEGIN { exit !(s <= 1.01 * p && s >= 0.99 * p) }' ||
     fail "the file size shows"
-finish "within $true_bar x /bin/true and $floor_bar x the floor, whatever the file's size"
+
+# The system calls of a run, by name, one a line, sorted: valgrind traces
+# them, a call that ends later on a line of its own (" ... ").
+calls() {
+    valgrind --tool=none --trace-syscalls=yes "$@" 2>&1 >/dev/null |
+        sed -n 's/^SYSCALL\[[0-9,]*\]([0-9 ]*) \([a-z_0-9]*\) *(.*/\1/p' | sort
+}
+extra=$(comm -23 <(calls "$bin" h.tga) <(calls "$floor_bin" h.tga) | tr '\n' ' ')
+echo "cost: system calls beside the floor's: ${extra:-none}"
+[[ $extra == "sys_rt_sigaction " ]] ||
+    fail "the probe's system calls are the floor's and one rt_sigaction (SIGPIPE ignored), not these: ${extra:-none}"
+finish "within $true_bar x /bin/true and $floor_bar x the floor, whatever the file's size, with the floor's system calls"
