@@ -2,7 +2,6 @@
 
 #include "platform/shown.h"
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 
@@ -38,18 +37,15 @@ void print_line(int stream, const char *format, ...)
     va_end(arguments);
     if (n < 0)
         return;
-    // One write(2) of the whole line; a write cut short, by a signal or a
-    // full pipe, goes on where it stopped.
-    std::size_t left =
+    // One write(2) of the whole line, and never a second. To a pipe, a
+    // terminal or a file a blocking write takes the whole line, or waits
+    // until it can, unless a signal handler cuts it short, and the tool
+    // installs none. What takes part of it is a full disk, where a second
+    // write fails as well, or a file size limit (RLIMIT_FSIZE), where the
+    // second raises SIGXFSZ and would end the run with a signal instead of
+    // its status. A closed pipe, a full disk: the status stands.
+    const std::size_t length =
         static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1;
-    const char *next = line;
-    while (left > 0) {
-        const ssize_t written = write(stream, next, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return; // a closed pipe, a full disk: the status stands
-        next += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    const ssize_t written = write(stream, line, length);
+    static_cast<void>(written);
 }

@@ -45,7 +45,9 @@ enum class Sink {
     NoReader, // a pipe whose reader has gone: SIGPIPE and EPIPE, or ERROR_NO_DATA
     Writes,   // a SOCK_SEQPACKET socket, which keeps each write apart, where there is one
 #ifndef _WIN32
-    DevFull, // every write fails with ENOSPC
+    DevFull,     // every write fails with ENOSPC
+    LimitedFile, // a File, with a file size limit on the child (RLIMIT_FSIZE) of 16
+                 // bytes: of a longer line a write takes 16, and the next raises SIGXFSZ
 #endif
 };
 

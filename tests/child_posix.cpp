@@ -15,6 +15,7 @@
 #include <grp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -74,7 +75,8 @@ Channel open_channel(Sink sink, const std::string &cwd)
             c.read_fd = -1;
         }
         break;
-    case Sink::File: {
+    case Sink::File:
+    case Sink::LimitedFile: {
         std::string name = cwd + "/.stream-XXXXXX";
         c.child_fd = cloexec(mkstemp(name.data()));
         c.file = name;
@@ -179,6 +181,11 @@ Result run_child(const std::string &cwd, const Launch &l)
         // The verdict must not rest on a SIGPIPE disposition inherited
         // from whoever runs the tests.
         signal(SIGPIPE, SIG_DFL);
+        signal(SIGXFSZ, SIG_DFL);
+        if (l.out == Sink::LimitedFile || l.err == Sink::LimitedFile) {
+            const rlimit limit{16, 16};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         if (chdir(cwd.c_str()) != 0)
             _exit(125);
         if (l.unprivileged)

@@ -578,6 +578,14 @@ const LostRow POSIX_LOST[] = {
     {{"small_dev_full"}, {"small.tga", tga(16, 16, 24)}, {"small.tga"}, Sink::DevFull, 1},
     {{"large_dev_full"}, {"large.tga", tga(64, 48, 24)}, {"large.tga"}, Sink::DevFull, 0},
     {{"usage_dev_full"}, {}, {}, Sink::DevFull, 2},
+    // A write cut short by a file size limit is not written again: the
+    // second would raise SIGXFSZ, and end the run with a signal.
+    {{"small_past_a_size_limit"},
+     {"small.tga", tga(16, 16, 24)},
+     {"small.tga"},
+     Sink::LimitedFile,
+     1},
+    {{"usage_past_a_size_limit"}, {}, {}, Sink::LimitedFile, 2},
 };
 
 KESTRUM_TABLE(BrokenStreams, POSIX_LOST);
