@@ -19,15 +19,26 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 find_program(KESTRUM_WINE ${kestrum_wine_loader} PATHS /usr/lib/wine NO_DEFAULT_PATH
     NO_CMAKE_FIND_ROOT_PATH)
 find_program(KESTRUM_ENV env)
+# wine 8, now and then, cannot map a new process's shared user data
+# ("failed to map the shared user data: c0000018"): where the kernel laid
+# out the address space at random, something already lies there, and the
+# process dies before its first instruction, with no word under
+# WINEDEBUG=-all. A test then fails with no fault in the code. With six
+# tables at once on a busy machine it came about in 10 of 210 runs; with
+# the address space not randomized (setarch -R, which every process
+# inherits from the one that starts it), in none. So every program ctest
+# starts under wine starts so, and wine.sh and cmd.sh start wine so too.
+find_program(KESTRUM_SETARCH setarch)
 set(KESTRUM_WINE_OVERRIDES winemenubuilder.exe,mscoree,mshtml=d)
-if(KESTRUM_WINE AND KESTRUM_ENV)
+if(KESTRUM_WINE AND KESTRUM_ENV AND KESTRUM_SETARCH)
     set(KESTRUM_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
     # Nor does it write menu entries or look for Mono and Gecko in HOME, nor
     # leave its server's folder in the user's TMPDIR: it keeps it in the
     # prefix (wine.sh says the same).
     set(KESTRUM_WINE_ENV WINEPREFIX=${KESTRUM_WINEPREFIX} TMPDIR=${KESTRUM_WINEPREFIX}/tmp
         WINEDEBUG=-all WINEDLLOVERRIDES=${KESTRUM_WINE_OVERRIDES})
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${KESTRUM_ENV} ${KESTRUM_WINE_ENV} LC_ALL=C.UTF-8 ${KESTRUM_WINE})
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${KESTRUM_ENV} ${KESTRUM_WINE_ENV} LC_ALL=C.UTF-8
+        ${KESTRUM_SETARCH} -R ${KESTRUM_WINE})
 else()
     set(KESTRUM_RUNNER_MISSING "${kestrum_wine_loader} (apt-get install ${kestrum_wine_package})")
 endif()

@@ -280,6 +280,7 @@ Result run_child(const std::string &cwd, const Launch &l)
     Result run;
     const BOOL started = CreateProcessW(app.c_str(), line.data(), nullptr, nullptr, TRUE, flags,
                                         nullptr, utf16(cwd).c_str(), &si.StartupInfo, &pi);
+    const DWORD start_error = GetLastError();
     for (const wchar_t *name :
          {L"KESTRUM_LAUNCH_APP", L"KESTRUM_LAUNCH_LINE", L"KESTRUM_LAUNCH_OUT",
           L"KESTRUM_LAUNCH_ERR", L"KESTRUM_LAUNCH_MODE", L"KESTRUM_LAUNCH_END"})
@@ -293,7 +294,7 @@ Result run_child(const std::string &cwd, const Launch &l)
     Reader err_reader(to_err.read);
     Reader console_reader(console_read);
     if (started == 0) {
-        std::fprintf(stderr, "cannot start %ls: error %lu\n", app.c_str(), GetLastError());
+        std::fprintf(stderr, "cannot start %ls: error %lu\n", app.c_str(), start_error);
         run.status = CANNOT_REACH_BINARY;
     } else {
         if (WaitForSingleObject(pi.hProcess, 30000) == WAIT_TIMEOUT) {

@@ -11,7 +11,8 @@ packages_made
 wine=$1
 # The run's wine server keeps its folder in the prefix (ctest's TMPDIR,
 # which this check's own replaced).
-wine() { TMPDIR=$WINEPREFIX/tmp "$wine" "$@"; }
+# Its address space not randomized, as cmake/mingw-w64-common.cmake says why.
+wine() { TMPDIR=$WINEPREFIX/tmp setarch -R "$wine" "$@"; }
 
 zip=$packages/$KESTRUM_ARCHIVE
 logged unzip -q "$zip" -d "$tmp"
@@ -32,7 +33,7 @@ done
 # count, 1 where kestrum is not there to run.
 readme_block bash 1 >"$tmp/atlas.sh"
 mkdir "$tmp/shim" "$tmp/nothing"
-printf '#!/bin/sh\nTMPDIR=%q exec %q %q "$@"\n' "$WINEPREFIX/tmp" "$wine" "$dir/kestrum.exe" \
+printf '#!/bin/sh\nTMPDIR=%q exec setarch -R %q %q "$@"\n' "$WINEPREFIX/tmp" "$wine" "$dir/kestrum.exe" \
     >"$tmp/shim/kestrum"
 chmod +x "$tmp/shim/kestrum"
 ends() { # ends WANT WHERE PATH ARG...: both scripts' statuses

@@ -5,13 +5,15 @@
 # wine.sh table WINE PROGRAM RESULTS: a test program on a terminal,
 # since wine gives a child a pseudo console only when wine itself runs on
 # one: script(1)'s, with the program's output kept in RESULTS and printed
-# after; its status is the program's.
+# after; its status is the program's. Every wine process starts with its
+# address space not randomized, as cmake/mingw-w64-common.cmake says why.
 set -euo pipefail
 KESTRUM_LIB=functions source "$(dirname "$0")/lib.sh"
 # The prefix and the rest of wine's settings come from ctest, as the
 # toolchain file gives them (KESTRUM_WINE_ENV): the server's folder in the
 # prefix's TMPDIR, no menus written into HOME.
 wineserver=$(dirname "$2")/wineserver
+unrandomized=(setarch -R)
 case $1 in
 start)
     mkdir -p "$TMPDIR"
@@ -21,19 +23,19 @@ start)
     # Lay out a new prefix and wait until every process that does so has
     # ended (wineboot's helpers, services, rpcss, plugplay): a program
     # started while they still run can exit 1 without a word.
-    "$2" wineboot --init </dev/null >/dev/null 2>&1 || true
+    "${unrandomized[@]}" "$2" wineboot --init </dev/null >/dev/null 2>&1 || true
     "$wineserver" -w </dev/null >/dev/null 2>&1
     "$wineserver" -p </dev/null >/dev/null 2>&1
     # One program starts wine's services for the run with its streams on
     # /dev/null; left to the first test, they would inherit that test's
     # pipes and hold them open.
-    "$2" cmd /c exit </dev/null >/dev/null 2>&1 || true
+    "${unrandomized[@]}" "$2" cmd /c exit </dev/null >/dev/null 2>&1 || true
     echo "wine: server up for $WINEPREFIX"
     ;;
 table)
     rm -f "$4"
     status=0
-    on_terminal bash -c 'exec "$@" >"$0" 2>&1' "$4" env LC_ALL=C.UTF-8 "$2" "$3" >/dev/null ||
+    on_terminal bash -c 'exec "$@" >"$0" 2>&1' "$4" env LC_ALL=C.UTF-8 "${unrandomized[@]}" "$2" "$3" >/dev/null ||
         status=$?
     cat "$4"
     exit $status
