@@ -40,10 +40,9 @@ void print_line(int stream, const char *format, ...)
     // One write(2) of the whole line, and never a second. To a pipe, a
     // terminal or a file a blocking write takes the whole line, or waits
     // until it can, unless a signal handler cuts it short, and the tool
-    // installs none. What takes part of it is a full disk, where a second
-    // write fails as well, or a file size limit (RLIMIT_FSIZE), where the
-    // second raises SIGXFSZ and would end the run with a signal instead of
-    // its status. A closed pipe, a full disk: the status stands.
+    // installs none. What takes part of it is a full disk or a file size
+    // limit (RLIMIT_FSIZE), where a second write fails as well. A closed
+    // pipe, a full disk, a file at its size limit: the status stands.
     const std::size_t length =
         static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1;
     const ssize_t written = write(stream, line, length);

@@ -48,6 +48,7 @@ enum class Sink {
     DevFull,     // every write fails with ENOSPC
     LimitedFile, // a File, with a file size limit on the child (RLIMIT_FSIZE) of 16
                  // bytes: of a longer line a write takes 16, and the next raises SIGXFSZ
+    AtLimit,     // a File, with a file size limit of 0: the first write raises SIGXFSZ
 #endif
 };
 

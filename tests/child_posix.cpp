@@ -76,7 +76,8 @@ Channel open_channel(Sink sink, const std::string &cwd)
         }
         break;
     case Sink::File:
-    case Sink::LimitedFile: {
+    case Sink::LimitedFile:
+    case Sink::AtLimit: {
         std::string name = cwd + "/.stream-XXXXXX";
         c.child_fd = cloexec(mkstemp(name.data()));
         c.file = name;
@@ -184,6 +185,10 @@ Result run_child(const std::string &cwd, const Launch &l)
         signal(SIGXFSZ, SIG_DFL);
         if (l.out == Sink::LimitedFile || l.err == Sink::LimitedFile) {
             const rlimit limit{16, 16};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (l.out == Sink::AtLimit || l.err == Sink::AtLimit) {
+            const rlimit limit{0, 0};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
         if (chdir(cwd.c_str()) != 0)

@@ -4,10 +4,11 @@
 # a probe takes more than TRUE_BAR times the instructions of /bin/true or
 # FLOOR_BAR times those of FLOOR (bench/floor.cpp, the least program that
 # gives the same answer, built and linked as kestrum is), if it makes a
-# system call that FLOOR does not but the one that ignores SIGPIPE, or if
-# a 64 GiB sparse file costs 1 % more than an 18-byte one. Instruction
-# counts (callgrind) do not depend on how busy the machine is; they leave
-# out the kernel's share, so a system call's cost shows only in the list.
+# system call that FLOOR does not but the two that ignore SIGPIPE and
+# SIGXFSZ, or if a 64 GiB sparse file costs 1 % more than an 18-byte one.
+# Instruction counts (callgrind) do not depend on how busy the machine is;
+# they leave out the kernel's share, so a system call's cost shows only in
+# the list.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$src/bench/instructions.sh"
@@ -49,6 +50,6 @@ calls() {
 }
 extra=$(comm -23 <(calls "$bin" h.tga) <(calls "$floor_bin" h.tga) | tr '\n' ' ')
 echo "cost: system calls beside the floor's: ${extra:-none}"
-[[ $extra == "sys_rt_sigaction " ]] ||
-    fail "the probe's system calls are the floor's and one rt_sigaction (SIGPIPE ignored), not these: ${extra:-none}"
+[[ $extra == "sys_rt_sigaction sys_rt_sigaction " ]] ||
+    fail "the probe's system calls are the floor's and two rt_sigaction (SIGPIPE and SIGXFSZ ignored), not these: ${extra:-none}"
 finish "within $true_bar x /bin/true and $floor_bar x the floor, whatever the file's size, with the floor's system calls"

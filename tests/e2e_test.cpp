@@ -586,6 +586,11 @@ const LostRow POSIX_LOST[] = {
      Sink::LimitedFile,
      1},
     {{"usage_past_a_size_limit"}, {}, {}, Sink::LimitedFile, 2},
+    // A file already at the caller's size limit takes no byte at all: the
+    // write raises SIGXFSZ, which must not end the run either.
+    {{"small_at_a_size_limit"}, {"small.tga", tga(16, 16, 24)}, {"small.tga"}, Sink::AtLimit, 1},
+    {{"large_at_a_size_limit"}, {"large.tga", tga(64, 48, 24)}, {"large.tga"}, Sink::AtLimit, 0},
+    {{"usage_at_a_size_limit"}, {}, {}, Sink::AtLimit, 2},
 };
 
 KESTRUM_TABLE(BrokenStreams, POSIX_LOST);
