@@ -5,8 +5,9 @@
 # per probe (callgrind: repeatable on a busy machine), median wall time per
 # probe (hyperfine, many runs, all commands in one session so that the
 # ratios compare like with like) and files per second over a tree of 10,000
-# headers. A benchmark, not a test: it asserts nothing about time, and
-# bench/README.md keeps its last figures.
+# headers. A benchmark, not a test: it asserts nothing about time, and its
+# figures are the machine's, so none are kept; the cost check's are in
+# bench/README.md.
 #
 #   bash bench/run.sh            # RUNS=2000 probes per command by default
 #   RUNS=500 bash bench/run.sh   # quicker, noisier
