@@ -520,6 +520,15 @@ const Row WINDOWS_NAMES[] = {
      0,
      err("KESTRUM: Can't open y\xEF\xBF\xBD.tga for reading"),
      "KESTRUM: Can't open y\\355\\240\\200.tga for reading"},
+    // wine cannot hold a file of such a name, which skips the first row
+    // there; a named pipe lives in the wine server, and takes the name as
+    // Windows does.
+    {{"lone_surrogate_pipe"},
+     fed(pipe("x\xED\xA0\x80"), tga(3, 4, 24), {18}),
+     {pipe("x\xED\xA0\x80")},
+     1,
+     out(pipe("x\xEF\xBF\xBD") + " is small tgafile (3,4)"),
+     pipe("x\\355\\240\\200") + " is small tgafile (3,4)"},
     {{"lone_low_surrogate_missing"},
      {},
      {"gone\xED\xB0\x80.tga"},
