@@ -393,8 +393,13 @@ void expect_through_pipes(const Row &row)
     }
     // Each line is one write, whatever its length: probes run in parallel
     // on one pipe then never cut into each other's lines. A SOCK_SEQPACKET
-    // sink keeps the writes apart, as a pipe does not.
-    if (!writes_sink_available())
+    // sink keeps the writes apart, as a pipe does not. A writer cuts a line,
+    // if at all, where a buffer of its ends, and the smallest a C library
+    // uses is 1,024 bytes: the rows whose line is as long, or is two lines,
+    // run so.
+    const bool could_be_cut =
+        row.line.text.size() >= 1024 || row.line.text.find('\n') != std::string::npos;
+    if (!could_be_cut || !writes_sink_available())
         return;
     SCOPED_TRACE("both streams to sinks that keep each write apart");
     const std::optional<Run> run = run_row(row, {Sink::Writes, Sink::Writes});
