@@ -54,9 +54,9 @@ skipped() { # what the last test run skipped, and why
 worktree "$root/root/kestrum"
 
 # The package line without GoogleTest, and git.
-apt_in_root "$root" "${install% googletest} git" || abort "the package line without GoogleTest failed"
+apt_in_root "$root" "${install% libgtest-dev} git" || abort "the package line without GoogleTest failed"
 sample "root, without GoogleTest" || true
-grep -q 'unit and end-to-end tests left out (the other checks stay): .*apt-get install googletest' "$tmp/out" ||
+grep -q 'unit and end-to-end tests left out (the other checks stay): .*apt-get install libgtest-dev' "$tmp/out" ||
     fail "configure without GoogleTest does not say what the tests want:"$'\n'"$(tail_of)"
 status=0
 readme "rm -rf build && $every" || status=$?
