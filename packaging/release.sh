@@ -7,8 +7,10 @@
 # family's file says "release": true; a tree whose checks have not passed
 # on the packages it holds is configured, built and its package checks
 # run first (ctest -L package -L reproducible, with the fixture). No two
-# trees may give a file of one name. SOURCE_DATE_EPOCH, for the universal
-# macOS tarball made here, is the last commit's time unless set.
+# trees may give a file of one name. The one file made here, the universal
+# macOS tarball, is checked here: each slice of its program is the checked
+# tarball's program, byte for byte. SOURCE_DATE_EPOCH, for it, is the last
+# commit's time unless set.
 # `bash .ci/run release` runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +22,7 @@ rm -rf dist
 mkdir -p dist
 staging=$(mktemp -d)
 trap 'rm -rf "$staging"' EXIT
+stop() { echo "release: $*"; exit 1; }
 checked() { # checked PRESET: its packages are there, as its package check passed on them
     (cd "build-$1/packages" 2>/dev/null && sha256sum --check --quiet checked.sha256) >/dev/null 2>&1
 }
@@ -38,10 +41,7 @@ for preset in "${presets[@]}"; do
         fi
     fi
     while read -r _ name; do
-        if [[ -e dist/$name ]]; then
-            echo "release: two trees give $name, the second build-$preset"
-            exit 1
-        fi
+        [[ ! -e dist/$name ]] || stop "two trees give $name, the second build-$preset"
         cp "build-$preset/packages/$name" dist/
     done <"build-$preset/packages/checked.sha256"
 done
@@ -65,11 +65,17 @@ else
     tar -xzf "$intel" -C "$staging/thin"
     dir=$staging/universal/$universal
     mv "$staging/universal/$top" "$dir"
-    "$lipo" -create "$dir/kestrum" "$staging/thin/$(basename "$intel" .tar.gz)/kestrum" \
-        -output "$staging/kestrum"
-    mv "$staging/kestrum" "$dir/kestrum"
-    "$lipo" -thin arm64 "$dir/kestrum" -output "$staging/kestrum-arm64"
-    bash tests/codesign.sh "$staging/kestrum-arm64" >/dev/null
+    cp "$dir/kestrum" "$staging/arm64"
+    cp "$staging/thin/$(basename "$intel" .tar.gz)/kestrum" "$staging/x86_64"
+    "$lipo" -create "$staging/arm64" "$staging/x86_64" -output "$dir/kestrum"
+    # Each slice is, byte for byte, the program of the tarball its package
+    # check passed on, and the arm64 one is still signed.
+    for arch in x86_64 arm64; do
+        "$lipo" -thin "$arch" "$dir/kestrum" -output "$staging/slice"
+        cmp -s "$staging/slice" "$staging/$arch" ||
+            stop "the universal kestrum's $arch slice is not the checked $arch program"
+    done
+    bash tests/codesign.sh "$staging/slice" >/dev/null
     version=${top#kestrum-}
     cmake -DIN=README.md -DTEMPLATE=packaging/README.archive.in -DVERSION="${version%-macOS-arm64}" \
         "-DPLATFORM=macOS on arm64 and x86_64 (universal)" -DMARKS=all -DOUT="$dir/README" \
@@ -77,6 +83,12 @@ else
     # As CPack makes the others: sorted, owned by root, at SOURCE_DATE_EPOCH.
     tar -C "$staging/universal" --sort=name --owner=0 --group=0 --numeric-owner \
         --mtime="@$SOURCE_DATE_EPOCH" -cf - "$universal" | gzip -9n >"dist/$universal.tar.gz"
+    # The arm64 tarball's files, and a README that names both processors.
+    files() { tar -tzf "$1" | grep -v '/$' | sed "s|^[^/]*/||" | sort; }
+    diff <(files "$arm") <(files "dist/$universal.tar.gz") ||
+        stop "the universal tarball's files are not the arm64 tarball's"
+    tar -xzOf "dist/$universal.tar.gz" "$universal/README" | grep -q 'macOS on arm64 and x86_64 (universal)' ||
+        stop "the universal tarball's README does not say its platform"
 fi
 
 (cd dist && sha256sum -- * >SHA256SUMS)
