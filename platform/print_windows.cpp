@@ -99,10 +99,16 @@ template <typename Char> std::size_t add_returns(Char *text, std::size_t n, std:
 
 const char *shown_name(int stream, const PathChar *path)
 {
-    const bool console = is_console(handle_of(stream));
-    to_utf8(path, console);
-    if (!console || plain(utf8))
+    // A lone surrogate, kept as itself, is not well-formed UTF-8, so the
+    // name is not plain: whether the stream is a console is asked, as on
+    // POSIX, only of the rare name that is not.
+    to_utf8(path, true);
+    if (plain(utf8))
         return utf8;
+    if (!is_console(handle_of(stream))) {
+        to_utf8(path, false);
+        return utf8;
+    }
     show_escaped(utf8, shown, sizeof shown);
     return shown;
 }
