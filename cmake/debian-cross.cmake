@@ -9,16 +9,8 @@
 # opens every file with large-file support and would hide a 32-bit
 # build's want of it.
 set(CMAKE_SYSTEM_NAME Linux)
-# try_compile's projects read this file again, and need the architecture.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES KESTRUM_DEB_ARCH)
-if(NOT KESTRUM_DEB_ARCH)
-    message(FATAL_ERROR "kestrum: name the Debian architecture: -DKESTRUM_DEB_ARCH=arm64, say")
-endif()
 include(${CMAKE_CURRENT_LIST_DIR}/processors.cmake)
-kestrum_processor(deb ${KESTRUM_DEB_ARCH} Linux)
-if(NOT kestrum_system)
-    message(FATAL_ERROR "kestrum: cmake/processors.txt has no row for the Debian architecture '${KESTRUM_DEB_ARCH}': add one")
-endif()
+kestrum_target_row(KESTRUM_DEB_ARCH deb arm64 Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${kestrum_processor})
 execute_process(COMMAND dpkg-architecture -a${KESTRUM_DEB_ARCH} -qDEB_HOST_GNU_TYPE
     OUTPUT_VARIABLE kestrum_triple OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET

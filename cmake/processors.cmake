@@ -8,6 +8,14 @@
 # kestrum_<heading> to each of its cells (the first name where a cell has
 # several, empty for "-"). Where no row matches, kestrum_system is empty,
 # and the caller says what is missing.
+#
+#   kestrum_target_row(SETTING HEADING EXAMPLE [SYSTEM])
+#
+# is the same for a toolchain file, whose target the cache setting SETTING
+# names by HEADING's name (KESTRUM_DEB_ARCH by deb): the setting is handed
+# on to try_compile's projects, which read the toolchain file again, and
+# configure stops, saying what to give, where it is unset or no row has
+# it.
 set(kestrum_processors_file ${CMAKE_CURRENT_LIST_DIR}/processors.txt)
 
 function(kestrum_processor heading value)
@@ -40,3 +48,14 @@ function(kestrum_processor heading value)
         return()
     endforeach()
 endfunction()
+
+macro(kestrum_target_row setting heading example)
+    list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ${setting})
+    if(NOT ${setting})
+        message(FATAL_ERROR "kestrum: name the target: -D${setting}=${example}, say")
+    endif()
+    kestrum_processor(${heading} ${${setting}} ${ARGN})
+    if(NOT kestrum_system)
+        message(FATAL_ERROR "kestrum: cmake/processors.txt has no row whose ${heading} is '${${setting}}': add one")
+    endif()
+endmacro()
