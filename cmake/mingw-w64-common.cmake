@@ -23,14 +23,16 @@ find_program(KESTRUM_ENV env)
 # ("failed to map the shared user data: c0000018"): where the kernel laid
 # out the address space at random, something already lies there, and the
 # process dies before its first instruction, with no word under
-# WINEDEBUG=-all. A test then fails with no fault in the code. With six
-# tables at once on a busy machine it came about in 10 of 210 runs; with
-# the address space not randomized (setarch -R, which every process
-# inherits from the one that starts it), in none. So every program ctest
-# starts under wine starts so, and wine.sh and cmd.sh start wine so too.
+# WINEDEBUG=-all. A test then fails with no fault in the code. With the
+# address space not randomized (setarch -R, which every process inherits
+# from the one that starts it) it does not happen. So every program runs
+# under wine through KESTRUM_WINE_COMMAND, which starts it so: ctest's
+# emulator, and the scripts that start wine (wine.sh, cmd.sh), which are
+# handed it.
 find_program(KESTRUM_SETARCH setarch)
 set(KESTRUM_WINE_OVERRIDES winemenubuilder.exe,mscoree,mshtml=d)
 if(KESTRUM_WINE AND KESTRUM_ENV AND KESTRUM_SETARCH)
+    set(KESTRUM_WINE_COMMAND ${KESTRUM_SETARCH} -R ${KESTRUM_WINE})
     set(KESTRUM_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
     # Nor does it write menu entries or look for Mono and Gecko in HOME, nor
     # leave its server's folder in the user's TMPDIR: it keeps it in the
@@ -38,7 +40,7 @@ if(KESTRUM_WINE AND KESTRUM_ENV AND KESTRUM_SETARCH)
     set(KESTRUM_WINE_ENV WINEPREFIX=${KESTRUM_WINEPREFIX} TMPDIR=${KESTRUM_WINEPREFIX}/tmp
         WINEDEBUG=-all WINEDLLOVERRIDES=${KESTRUM_WINE_OVERRIDES})
     set(CMAKE_CROSSCOMPILING_EMULATOR ${KESTRUM_ENV} ${KESTRUM_WINE_ENV} LC_ALL=C.UTF-8
-        ${KESTRUM_SETARCH} -R ${KESTRUM_WINE})
+        ${KESTRUM_WINE_COMMAND})
 else()
     set(KESTRUM_RUNNER_MISSING "${kestrum_wine_loader} (apt-get install ${kestrum_wine_package})")
 endif()

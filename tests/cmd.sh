@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# cmd.sh WINE: the zip's atlas.cmd and kestrum.exe, as the package
+# cmd.sh WINE...: the zip's atlas.cmd and kestrum.exe, as the package
 # fixture made the zip (packages_made: KESTRUM_ARCHIVE), unpacked as a
 # user unpacks them, under wine's cmd, with the wine server
 # and prefix of the ctest run (WINEPREFIX): first as the README shows it,
@@ -8,11 +8,11 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 packages_made
-wine=$1
-# The run's wine server keeps its folder in the prefix (ctest's TMPDIR,
-# which this check's own replaced).
-# Its address space not randomized, as cmake/mingw-w64-common.cmake says why.
-wine() { TMPDIR=$WINEPREFIX/tmp setarch -R "$wine" "$@"; }
+# WINE... runs a Windows program (KESTRUM_WINE_COMMAND). The run's wine
+# server keeps its folder in the prefix (ctest's TMPDIR, which this check's
+# own replaced).
+wine_command=("$@")
+wine() { TMPDIR=$WINEPREFIX/tmp "${wine_command[@]}" "$@"; }
 
 zip=$packages/$KESTRUM_ARCHIVE
 logged unzip -q "$zip" -d "$tmp"
@@ -33,8 +33,8 @@ done
 # count, 1 where kestrum is not there to run.
 readme_block bash 1 >"$tmp/atlas.sh"
 mkdir "$tmp/shim" "$tmp/nothing"
-printf '#!/bin/sh\nTMPDIR=%q exec setarch -R %q %q "$@"\n' "$WINEPREFIX/tmp" "$wine" "$dir/kestrum.exe" \
-    >"$tmp/shim/kestrum"
+printf '#!/bin/sh\nTMPDIR=%q exec %s %q "$@"\n' "$WINEPREFIX/tmp" "$(printf '%q ' "${wine_command[@]}")" \
+    "$dir/kestrum.exe" >"$tmp/shim/kestrum"
 chmod +x "$tmp/shim/kestrum"
 ends() { # ends WANT WHERE PATH ARG...: both scripts' statuses
     local batch=0 shell=0

@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
-# wine.sh start|stop WINE: one wine server for a whole ctest run of
-# a Windows build, so that each test need not start its own. Its stdio
-# goes to /dev/null: wine's daemons would otherwise hold ctest's pipes open.
-# wine.sh table WINE PROGRAM RESULTS: a test program on a terminal,
+# wine.sh start|stop WINE...: one wine server for a whole ctest run of a
+# Windows build, so that each test need not start its own. Its stdio goes
+# to /dev/null: wine's daemons would otherwise hold ctest's pipes open.
+# wine.sh table PROGRAM RESULTS WINE...: a test program on a terminal,
 # since wine gives a child a pseudo console only when wine itself runs on
 # one: script(1)'s, with the program's output kept in RESULTS and printed
-# after; its status is the program's. Every wine process starts with its
-# address space not randomized, as cmake/mingw-w64-common.cmake says why.
+# after; its status is the program's. WINE... is the command that runs a
+# Windows program (KESTRUM_WINE_COMMAND, cmake/mingw-w64-common.cmake),
+# its last word wine's loader, beside which wineserver is.
 set -euo pipefail
 KESTRUM_LIB=functions source "$(dirname "$0")/lib.sh"
 # The prefix and the rest of wine's settings come from ctest, as the
 # toolchain file gives them (KESTRUM_WINE_ENV): the server's folder in the
 # prefix's TMPDIR, no menus written into HOME.
-wineserver=$(dirname "$2")/wineserver
-unrandomized=(setarch -R)
-case $1 in
+action=$1
+shift
+if [[ $action == table ]]; then
+    program=$1 results=$2
+    shift 2
+fi
+wineserver=$(dirname "${!#}")/wineserver
+case $action in
 start)
     mkdir -p "$TMPDIR"
     # A server left over from a run that never stopped it would keep the
@@ -23,21 +29,21 @@ start)
     # Lay out a new prefix and wait until every process that does so has
     # ended (wineboot's helpers, services, rpcss, plugplay): a program
     # started while they still run can exit 1 without a word.
-    "${unrandomized[@]}" "$2" wineboot --init </dev/null >/dev/null 2>&1 || true
+    "$@" wineboot --init </dev/null >/dev/null 2>&1 || true
     "$wineserver" -w </dev/null >/dev/null 2>&1
     "$wineserver" -p </dev/null >/dev/null 2>&1
     # One program starts wine's services for the run with its streams on
     # /dev/null; left to the first test, they would inherit that test's
     # pipes and hold them open.
-    "${unrandomized[@]}" "$2" cmd /c exit </dev/null >/dev/null 2>&1 || true
+    "$@" cmd /c exit </dev/null >/dev/null 2>&1 || true
     echo "wine: server up for $WINEPREFIX"
     ;;
 table)
-    rm -f "$4"
+    rm -f "$results"
     status=0
-    on_terminal bash -c 'exec "$@" >"$0" 2>&1' "$4" env LC_ALL=C.UTF-8 "${unrandomized[@]}" "$2" "$3" >/dev/null ||
+    on_terminal bash -c 'exec "$@" >"$0" 2>&1' "$results" env LC_ALL=C.UTF-8 "$@" "$program" >/dev/null ||
         status=$?
-    cat "$4"
+    cat "$results"
     exit $status
     ;;
 stop)
