@@ -4,16 +4,15 @@
 # user follows it: a base system that debootstrap makes (minbase), the
 # README's own package line and its two commands read from README.md and
 # run as written, the checkout as it stands cloned into it, and git to
-# clone it with. The base system is
-# kept in CACHE unless KESTRUM_DEBIAN_CACHE names a folder (debian.sh).
+# clone it with. The base system is kept in CACHE unless
+# KESTRUM_DEBIAN_CACHE names a folder (debian.sh).
 #  - With the package line but GoogleTest, the first command gives the
 #    sample's verdict and status 1, configure says what the tests want,
 #    and the test command refuses, saying what to install.
 #  - With the whole package line, the test command passes where it
 #    refused, and both commands pass as a user whose home is private
 #    (0700): the verdict and status 1, then every test run or skipped by
-#    name. What was skipped there, and why,
-#    is printed.
+#    name. What was skipped there, and why, is printed.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 suite=$1
@@ -21,30 +20,22 @@ debian_default=$2
 source "$src/tests/debian.sh"
 
 install=$(readme_command "on a bare Debian")
-first=$(readme_command "build, then probe the sample image")
 every=$(readme_command "build, then run every test")
-[[ $install == "apt-get install "* && $first == *kestrum* && $every == *ctest* ]] ||
-    abort "the README's lines are not there: '$install', '$first', '$every'"
-verdict=$(small_verdict samples/small.tga)
+[[ $install == "apt-get install "* && $every == *ctest* ]] ||
+    abort "the README's lines are not there: '$install', '$every'"
 
 debian_root "$suite"
 echo "$check: Debian $(cat "$root/etc/debian_version") ($suite), base system from debootstrap --variant=minbase"
 
-readme() { # readme [--user NAME] COMMAND: the command in the checkout, its output in $tmp/out
+in_checkout() { # in_checkout [--user NAME] COMMAND: the command in the checkout, as root or NAME
+    in_root "$root" "${@:1:$#-1}" "cd kestrum && ${*: -1}"
+}
+test_command() { # test_command [--user NAME]: the test command, its output in $tmp/out
     local status=0
-    in_root "$root" "${@:1:$#-1}" "cd kestrum && ${*: -1}" >"$tmp/out" 2>&1 || status=$?
+    in_checkout "$@" "$every" >"$tmp/out" 2>&1 || status=$?
     return $status
 }
 tail_of() { tail -n 40 "$tmp/out" | sed 's/^/  | /'; }
-sample() { # sample WHO [--user NAME]: the first command gives the verdict
-    local status=0
-    readme "${@:2}" "$first" || status=$?
-    if [[ $(tail -n 1 "$tmp/out") != "$verdict" || $status -ne 1 ]]; then
-        fail "$1: the first command ended with status $status:"$'\n'"$(tail_of)"
-        return 1
-    fi
-    echo "$check: $1: $verdict (status 1)"
-}
 skipped() { # what the last test run skipped, and why
     local log=$1/kestrum/build/Testing/Temporary/LastTest.log
     # -a: the log holds the bytes of names that are not UTF-8.
@@ -55,11 +46,12 @@ worktree "$root/root/kestrum"
 
 # The package line without GoogleTest, and git.
 apt_in_root "$root" "${install% libgtest-dev} git" || abort "the package line without GoogleTest failed"
-sample "root, without GoogleTest" || true
-grep -q 'unit and end-to-end tests left out (the other checks stay): .*apt-get install libgtest-dev' "$tmp/out" ||
-    fail "configure without GoogleTest does not say what the tests want:"$'\n'"$(tail_of)"
+echo "$check: root, without GoogleTest:"
+readme_sample in_checkout || true
+grep -q 'unit and end-to-end tests left out (the other checks stay): .*apt-get install libgtest-dev' <<<"$readme_output" ||
+    fail "configure without GoogleTest does not say what the tests want:"$'\n'"$(tail -n 40 <<<"$readme_output")"
 status=0
-readme "rm -rf build && $every" || status=$?
+in_checkout "rm -rf build && $every" >"$tmp/out" 2>&1 || status=$?
 [[ $status -ne 0 ]] && grep -q 'KESTRUM_TESTS=ON but GoogleTest not found' "$tmp/out" ||
     fail "the test command without GoogleTest ended with status $status:"$'\n'"$(tail_of)"
 
@@ -78,10 +70,11 @@ for who in root user; do
     else
         as=(--user kestrum)
         home=$root/home/kestrum
-        sample "$who" "${as[@]}" || continue
+        echo "$check: $who:"
+        readme_sample in_checkout "${as[@]}" || continue
     fi
     status=0
-    readme "${as[@]}" "$every" || status=$?
+    test_command "${as[@]}" || status=$?
     if [[ $status -ne 0 ]]; then
         fail "$who: the test command ended with status $status:"$'\n'"$(tail_of)"
         continue

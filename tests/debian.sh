@@ -37,7 +37,6 @@ debian_root() {
     fi
     base=$debian_cache/$name
     [[ $(id -u) -eq 0 ]] || skip "making and entering a Debian root needs root"
-    need debootstrap unshare chroot flock
     mkdir -p "$debian_cache"
     # The archive this machine's apt uses, where its sources say; else
     # debootstrap's own default.

@@ -10,12 +10,8 @@ set -euo pipefail
 KESTRUM_LIB=functions source "$(dirname "$0")/lib.sh"
 check=hosted
 install=$(readme_command "on $1")
-first=$(readme_command "build, then probe the sample image")
 every=$(readme_command "build, then run every test")
-if [[ -z $install || -z $first || -z $every ]]; then
-    echo "$check: FAIL: the README has no line '# on $1', or not its two commands"
-    exit 1
-fi
+[[ -n $install && -n $every ]] || abort "the README has no line '# on $1', or not its two commands"
 cd "$src"
 echo "$install"
 # A person answers each package manager's question with yes, on an index
@@ -25,21 +21,17 @@ apt-get\ *)
     sudo apt-get update -q
     yes | sudo $install
     ;;
+sudo\ apt-get\ *)
+    sudo apt-get update -q
+    yes | $install
+    ;;
 pacman\ *)
     pacman -Sy --noconfirm
     yes | $install
     ;;
 *) $install ;;
 esac
-echo "$first"
-status=0
-out=$(bash -c "$first" 2>&1) || status=$?
-echo "$out"
-# Windows ends the line with CR LF.
-if [[ $(tail -n 1 <<<"$out" | tr -d '\r') != "$(small_verdict samples/small.tga)" || $status -ne 1 ]]; then
-    echo "$check: FAIL: the first command ended with status $status, not the sample's verdict"
-    exit 1
-fi
+readme_sample bash -c || finish
 echo "$every"
 bash -c "$every"
-echo "$check: ok: the README's lines on $1"
+finish "the README's lines on $1"

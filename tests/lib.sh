@@ -13,9 +13,10 @@
 #                so), or as failed under KESTRUM_REQUIRE_CHECKS=1, which
 #                CI sets, so that nothing passes by being skipped
 #   need TOOL... skips, naming each TOOL missing, unless all are installed;
-#                what CMake lists
-#                for the check (KESTRUM_NEEDS, a ;-list, which configure
-#                also names where a tool is missing) is needed at once
+#                a TOOL that is an absolute path is a file the check reads.
+#                What the check's line lists (KESTRUM_NEEDS, a ;-list, which
+#                configure also names where a tool is missing) is needed at
+#                once
 #   finish MSG   says "ok: MSG" unless something failed, and exits
 #   abort MSG    says what failed and ends the check as failed
 #   logged CMD   runs CMD with its output kept; if it fails, prints the
@@ -40,6 +41,11 @@
 #   readme_block_after TEXT  the first fenced block after the line TEXT
 #   readme_command TITLE   the command after the comment line that
 #                starts "# TITLE"
+#   readme_sample RUN...   the README's first command ("build, then probe
+#                the sample image"), run as RUN... COMMAND: succeeds where
+#                its last line is the sample's verdict and its status 1,
+#                saying so; else fails, with its status and last lines. Its
+#                output is kept in readme_output
 #   source_date  SOURCE_DATE_EPOCH, else the last commit's time: what
 #                every package is made with; nothing where neither is
 #   packages_made   the packages of the tree, as its package fixture made
@@ -74,7 +80,11 @@ skip() {
 need() {
     local tool missing=()
     for tool; do
-        command -v "$tool" >/dev/null || missing+=("$tool")
+        if [[ $tool == /* ]]; then
+            [[ -e $tool ]] || missing+=("$tool")
+        else
+            command -v "$tool" >/dev/null || missing+=("$tool")
+        fi
     done
     ((${#missing[@]} == 0)) || skip "not installed: ${missing[*]}"
 }
@@ -194,6 +204,22 @@ readme_block_after() {
 
 readme_command() {
     awk -v title="# $1" 'index($0, title) == 1 { getline; print; exit }' "$src/README.md"
+}
+
+readme_sample() {
+    local command status=0 verdict
+    command=$(readme_command "build, then probe the sample image")
+    verdict=$(small_verdict samples/small.tga)
+    readme_output=$("$@" "$command" 2>&1) || status=$?
+    # A Windows kestrum ends its line with CR LF.
+    if [[ $(tail -n 1 <<<"$readme_output" | tr -d '\r') == "$verdict" && $status -eq 1 ]]; then
+        echo "$check: the README's first command: $verdict (status 1)"
+        return 0
+    fi
+    fail "the README's first command ended with status $status, not the sample's verdict and 1:"
+    echo "  $command"
+    tail -n 30 <<<"$readme_output" | sed 's/^/  | /'
+    return 1
 }
 
 source_date() {

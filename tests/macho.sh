@@ -4,7 +4,6 @@
 # this is what its build can prove of it.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-need file
 arch=$1
 shift
 for program; do
