@@ -213,9 +213,9 @@ list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
 # (KESTRUM_PACKAGES_LEFT_OUT).
 set(kestrum_cpack_needs_DEB "")
 if(CPACK_DEBIAN_PACKAGE_SHLIBDEPS)
-    set(kestrum_cpack_needs_DEB file dpkg-shlibdeps)
+    set(kestrum_cpack_needs_DEB file dpkg-shlibdeps=dpkg-dev)
 endif()
-set(kestrum_cpack_needs_RPM rpmbuild)
+set(kestrum_cpack_needs_RPM rpmbuild=rpm)
 set(CPACK_GENERATOR "")
 set(KESTRUM_PACKAGE_FILES "")
 set(KESTRUM_PACKAGES_LEFT_OUT "")

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# hardening.sh BINARY dynamic|static|static-pie: the binary carries the
-# hardening Debian gives its packages. A dynamic one: hardening-check
+# hardening.sh BINARY dynamic|static|static-pie [OBJDUMP]: the binary
+# carries the hardening Debian gives its packages. A dynamic one: hardening-check
 # finds PIE, stack protection, fortified functions, read-only relocations
 # and immediate binding. A static one, read off its headers and code
 # (hardening-check reads only dynamic symbols, so it cannot), on any
-# processor with the build's objdump: no loader and no library,
+# processor with the build's objdump (OBJDUMP): no loader and no library,
 # read-only relocations and stack protection, fortified functions where
 # the C library has them (glibc's; musl has none), and as a static PIE
 # position independence and immediate binding too.
@@ -26,11 +26,11 @@ check() { # check WHAT COMMAND...
         fail "$what: no"
     fi
 }
-# The build's own objdump (KESTRUM_OBJDUMP), which knows its processor.
-# A call names its target in the disassembly on most processors; MIPS
-# calls through a register, and there the symbol table says what was
-# linked in for the code to call.
-code=$("${KESTRUM_OBJDUMP:-objdump}" -d --no-show-raw-insn "$bin")
+# The build's own objdump, which knows its processor. A call names its
+# target in the disassembly on most processors; MIPS calls through a
+# register, and there the symbol table says what was linked in for the
+# code to call.
+code=$("${3:-objdump}" -d --no-show-raw-insn "$bin")
 symbols=$(readelf -s -W "$bin")
 calls() { grep -q -E "<_*$1>" <<<"$code" || grep -q -E " _*$1\$" <<<"$symbols"; }
 echo "$bin:"
