@@ -1,21 +1,22 @@
-# What the presets say of themselves for CI, under "vendor": {"kestrum":
-# {...}} in their family's file:
-#   cmake -P .ci/presets.cmake packages WORKFLOW...: the Debian packages
-#     that these workflow presets need, on one line: what the configure
-#     preset of each lists under "packages", and what every preset it
-#     inherits lists. So a family's packages sit beside its presets. A
-#     preset that is, or inherits one that is, "cross-compiler": true
-#     needs Debian's g++ for the architecture it is named after, whose
-#     package dpkg-architecture names (g++-aarch64-linux-gnu for arm64).
-#   cmake -P .ci/presets.cmake workflows: every workflow preset, one per
-#     line, in the order the files list them: CI's steps.
-#   cmake -P .ci/presets.cmake releases: the workflow presets whose tree
-#     makes a package of the release, one per line: those whose configure
-#     preset, or the nearest preset it inherits that says, sets the cache
-#     variable KESTRUM_RELEASE on, which the build reads too.
+# What the presets say of themselves for CI. Each build is one configure
+# preset in its family's file under cmake/presets/; what it needs to be
+# configured and built sits beside it, under "vendor": {"kestrum": {...}}.
+#   cmake -P .ci/presets.cmake presets: every preset that is not hidden,
+#     one per line, in the order the files list them: CI's steps.
+#   cmake -P .ci/presets.cmake packages PRESET...: the Debian packages that
+#     these presets need, on one line: what each lists under "packages",
+#     and what every preset it inherits lists. A preset that is, or
+#     inherits one that is, "cross-compiler": true needs Debian's g++ for
+#     the architecture it is named after, whose package dpkg-architecture
+#     names (g++-aarch64-linux-gnu for arm64). What a tree's checks need
+#     its configure names (missing-packages.txt).
+#   cmake -P .ci/presets.cmake releases: the presets whose tree makes a
+#     package of the release, one per line: those that, or the nearest
+#     preset they inherit that says, set the cache variable KESTRUM_RELEASE
+#     on, which the build reads too.
 cmake_minimum_required(VERSION 3.25)
 
-# Every configure preset, and each workflow's configure step, by name.
+# Every configure preset by name, and the visible ones in file order.
 function(read_presets file)
     file(READ ${file} json)
     cmake_path(GET file PARENT_PATH dir)
@@ -27,21 +28,19 @@ function(read_presets file)
             read_presets(${dir}/${included})
         endforeach()
     endif()
-    foreach(kind configurePresets workflowPresets)
-        string(JSON count ERROR_VARIABLE none LENGTH "${json}" ${kind})
-        if(none OR count EQUAL 0)
-            continue()
+    string(JSON count ERROR_VARIABLE none LENGTH "${json}" configurePresets)
+    if(none OR count EQUAL 0)
+        return()
+    endif()
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+        string(JSON preset GET "${json}" configurePresets ${i})
+        string(JSON name GET "${preset}" name)
+        string(JSON hidden ERROR_VARIABLE none GET "${preset}" hidden)
+        if(none OR NOT hidden)
+            set_property(GLOBAL APPEND PROPERTY kestrum_presets ${name})
         endif()
-        math(EXPR last "${count} - 1")
-        foreach(i RANGE ${last})
-            string(JSON preset GET "${json}" ${kind} ${i})
-            string(JSON name GET "${preset}" name)
-            if(kind STREQUAL "workflowPresets")
-                string(JSON preset GET "${preset}" steps 0 name)
-                set_property(GLOBAL APPEND PROPERTY kestrum_workflows ${name}) # in file order
-            endif()
-            set_property(GLOBAL PROPERTY kestrum_${kind}_${name} "${preset}")
-        endforeach()
+        set_property(GLOBAL PROPERTY kestrum_preset_${name} "${preset}")
     endforeach()
 endfunction()
 
@@ -69,11 +68,16 @@ function(names_of preset member var)
     set(${var} ${names} PARENT_SCOPE)
 endfunction()
 
-function(add_packages name architecture)
-    get_property(preset GLOBAL PROPERTY kestrum_configurePresets_${name})
+function(preset_of name var)
+    get_property(preset GLOBAL PROPERTY kestrum_preset_${name})
     if(NOT preset)
         message(FATAL_ERROR "presets.cmake: no configure preset '${name}'")
     endif()
+    set(${var} "${preset}" PARENT_SCOPE)
+endfunction()
+
+function(add_packages name architecture)
+    preset_of(${name} preset)
     names_of("${preset}" "vendor;kestrum;packages" packages)
     set_property(GLOBAL APPEND PROPERTY kestrum_packages ${packages})
     string(JSON cross ERROR_VARIABLE none GET "${preset}" vendor kestrum cross-compiler)
@@ -94,7 +98,7 @@ endfunction()
 # Whether the preset, or the nearest it inherits that says, is released:
 # ON or OFF, or empty where none says.
 function(released name var)
-    get_property(preset GLOBAL PROPERTY kestrum_configurePresets_${name})
+    preset_of(${name} preset)
     string(JSON flag ERROR_VARIABLE none GET "${preset}" cacheVariables KESTRUM_RELEASE)
     if(NOT none)
         set(${var} ${flag} PARENT_SCOPE)
@@ -113,32 +117,26 @@ endfunction()
 
 cmake_path(GET CMAKE_SCRIPT_MODE_FILE PARENT_PATH ci)
 read_presets(${ci}/../CMakePresets.json)
-if(CMAKE_ARGV3 STREQUAL "workflows")
-    get_property(workflows GLOBAL PROPERTY kestrum_workflows)
-    list(JOIN workflows "\n" workflows)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${workflows}")
-    return()
-endif()
-if(CMAKE_ARGV3 STREQUAL "releases")
-    get_property(workflows GLOBAL PROPERTY kestrum_workflows)
-    foreach(workflow IN LISTS workflows)
-        get_property(configure GLOBAL PROPERTY kestrum_workflowPresets_${workflow})
-        released(${configure} flag)
+get_property(presets GLOBAL PROPERTY kestrum_presets)
+if(CMAKE_ARGV3 STREQUAL "presets")
+    list(JOIN presets "\n" lines)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${lines}")
+elseif(CMAKE_ARGV3 STREQUAL "releases")
+    foreach(name IN LISTS presets)
+        released(${name} flag)
         if(flag)
-            execute_process(COMMAND ${CMAKE_COMMAND} -E echo ${workflow})
+            execute_process(COMMAND ${CMAKE_COMMAND} -E echo ${name})
         endif()
     endforeach()
-    return()
+elseif(CMAKE_ARGV3 STREQUAL "packages")
+    math(EXPR last "${CMAKE_ARGC} - 1")
+    foreach(i RANGE 4 ${last})
+        add_packages(${CMAKE_ARGV${i}} ${CMAKE_ARGV${i}})
+    endforeach()
+    get_property(packages GLOBAL PROPERTY kestrum_packages)
+    list(REMOVE_DUPLICATES packages)
+    list(JOIN packages " " packages)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${packages}")
+else()
+    message(FATAL_ERROR "presets.cmake: presets, releases or packages PRESET...")
 endif()
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE 4 ${last})
-    get_property(configure GLOBAL PROPERTY kestrum_workflowPresets_${CMAKE_ARGV${i}})
-    if(NOT configure)
-        message(FATAL_ERROR "presets.cmake: no workflow preset '${CMAKE_ARGV${i}}'")
-    endif()
-    add_packages(${configure} ${configure})
-endforeach()
-get_property(packages GLOBAL PROPERTY kestrum_packages)
-list(REMOVE_DUPLICATES packages)
-list(JOIN packages " " packages)
-execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${packages}")

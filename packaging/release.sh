@@ -3,18 +3,18 @@
 # SHA256SUMS over them. Each is the very file that its tree's package
 # fixture made (build-PRESET/packages/) and its package check passed on,
 # which kept their hashes beside them (checked.sha256): they are checked
-# against those again here. The trees are those of the presets whose
-# family's file says "release": true; a tree whose checks have not passed
-# on the packages it holds is configured, built and its package checks
-# run first (ctest -L package -L reproducible, with the fixture). No two
-# trees may give a file of one name. The one file made here, the universal
-# macOS tarball, is checked here: each slice of its program is the checked
-# tarball's program, byte for byte. SOURCE_DATE_EPOCH, for it, is the last
-# commit's time unless set.
-# `bash .ci/run release` runs it.
+# against those again here. The trees are those of the presets that set
+# KESTRUM_RELEASE (.ci/presets.cmake releases); a tree whose checks have
+# not passed on the packages it holds is configured, built and its package
+# checks run first (ctest -L package -L reproducible, with the fixture).
+# No two trees may give a file of one name. The one file made here, the
+# universal macOS tarball, is checked here: each slice of its program is
+# the checked tarball's program, byte for byte. SOURCE_DATE_EPOCH, for it,
+# is the last commit's time unless set. `bash .ci/run release` runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 KESTRUM_LIB=functions source tests/lib.sh
+check=release
 SOURCE_DATE_EPOCH=$(source_date)
 export SOURCE_DATE_EPOCH
 mapfile -t presets < <(cmake -P .ci/presets.cmake releases)
@@ -22,7 +22,6 @@ rm -rf dist
 mkdir -p dist
 staging=$(mktemp -d)
 trap 'rm -rf "$staging"' EXIT
-stop() { echo "release: $*"; exit 1; }
 checked() { # checked PRESET: its packages are there, as its package check passed on them
     (cd "build-$1/packages" 2>/dev/null && sha256sum --check --quiet checked.sha256) >/dev/null 2>&1
 }
@@ -33,15 +32,16 @@ for preset in "${presets[@]}"; do
     if ! checked "$preset"; then
         echo "release: $preset: no packages that its checks passed on; making and checking them"
         if ! { [[ -f build-$preset/CMakeCache.txt ]] || cmake --preset "$preset" >"$staging/log" 2>&1; } ||
-            ! cmake --build --preset "$preset" >"$staging/log" 2>&1 ||
-            ! ctest --preset "$preset" -L '^(package|reproducible)$' >"$staging/log" 2>&1 || ! checked "$preset"; then
+            ! cmake --build "build-$preset" >"$staging/log" 2>&1 ||
+            ! ctest --test-dir "build-$preset" -L '^(package|reproducible)$' >"$staging/log" 2>&1 ||
+            ! checked "$preset"; then
             tail -n 20 "$staging/log"
             left_out+=("$preset")
             continue
         fi
     fi
     while read -r _ name; do
-        [[ ! -e dist/$name ]] || stop "two trees give $name, the second build-$preset"
+        [[ ! -e dist/$name ]] || abort "two trees give $name, the second build-$preset"
         cp "build-$preset/packages/$name" dist/
     done <"build-$preset/packages/checked.sha256"
 done
@@ -73,7 +73,7 @@ else
     for arch in x86_64 arm64; do
         "$lipo" -thin "$arch" "$dir/kestrum" -output "$staging/slice"
         cmp -s "$staging/slice" "$staging/$arch" ||
-            stop "the universal kestrum's $arch slice is not the checked $arch program"
+            abort "the universal kestrum's $arch slice is not the checked $arch program"
     done
     bash tests/codesign.sh "$staging/slice" >/dev/null
     version=${top#kestrum-}
@@ -86,9 +86,9 @@ else
     # The arm64 tarball's files, and a README that names both processors.
     files() { tar -tzf "$1" | grep -v '/$' | sed "s|^[^/]*/||" | sort; }
     diff <(files "$arm") <(files "dist/$universal.tar.gz") ||
-        stop "the universal tarball's files are not the arm64 tarball's"
+        abort "the universal tarball's files are not the arm64 tarball's"
     tar -xzOf "dist/$universal.tar.gz" "$universal/README" | grep -q 'macOS on arm64 and x86_64 (universal)' ||
-        stop "the universal tarball's README does not say its platform"
+        abort "the universal tarball's README does not say its platform"
 fi
 
 (cd dist && sha256sum -- * >SHA256SUMS)
