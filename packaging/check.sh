@@ -18,8 +18,9 @@
 # macOS: the tarball, and the signature of its arm64 program. Windows: the
 # zip. Each holds the tree's README.md byte for byte as it keeps it: as is
 # in a tarball, with each LF made CR LF in the zip, gzipped in the doc
-# folder of the install tree, the .deb and the .rpm. Once all passed, the check keeps the packages' SHA-256 beside them
-# (checked.sha256), which the release takes them by.
+# folder of the install tree, the .deb and the .rpm. Once all passed, the
+# check keeps the packages' SHA-256 beside them (checked.sha256), which the
+# release takes them by.
 set -euo pipefail
 # rpmbuild keeps a database in HOME, lintian a dictionary there and caches
 # in TMPDIR: both are this check's own (lib.sh).

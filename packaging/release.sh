@@ -10,8 +10,8 @@
 # trees may give a file of one name. The one file made here, the universal
 # macOS tarball, is checked here: each slice of its program is the checked
 # tarball's program, byte for byte, and its README.md the tree's, as every
-# package holds it. SOURCE_DATE_EPOCH, for it, is the last
-# commit's time unless set.
+# package holds it. SOURCE_DATE_EPOCH, for it, is the last commit's time
+# unless set.
 # `bash .ci/run release` runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
