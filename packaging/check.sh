@@ -16,8 +16,11 @@
 # (rpmlint-clean), each with its file list and what it depends on, and a
 # static build's tarball, every one with the same binary, run as packaged.
 # macOS: the tarball, and the signature of its arm64 program. Windows: the
-# zip. Once all passed, the check keeps the packages' SHA-256 beside them
-# (checked.sha256), which the release takes them by.
+# zip. Each holds the tree's README.md byte for byte as it keeps it: as is
+# in a tarball, with each LF made CR LF in the zip, gzipped in the doc
+# folder of the install tree, the .deb and the .rpm. Once all passed, the
+# check keeps the packages' SHA-256 beside them (checked.sha256), which the
+# release takes them by.
 set -euo pipefail
 # rpmbuild keeps a database in HOME, lintian a dictionary there and caches
 # in TMPDIR: both are this check's own (lib.sh).
@@ -33,6 +36,22 @@ said=()
 # The files a package holds, one line, sorted.
 listed() { sort | tr '\n' ' '; }
 
+# The tree's README.md, byte for byte, in a package's file as it keeps it.
+readme_as_is() { # readme_as_is FILE WHERE
+    cmp -s "$1" "$src/README.md" || fail "$2 is not the tree's README.md, byte for byte"
+}
+readme_crlf() { # readme_crlf FILE WHERE: each LF made CR LF, nothing else
+    sed -z 's/\n/\r\n/g' "$src/README.md" | cmp -s - "$1" ||
+        fail "$2 is not the tree's README.md with each LF made CR LF"
+}
+readme_gzip() { # readme_gzip FILE WHERE
+    if ! gzip -t "$1"; then
+        fail "$2 is no gzip file"
+    else
+        gzip -dc "$1" | cmp -s - "$src/README.md" || fail "$2 does not unpack to the tree's README.md"
+    fi
+}
+
 # Once every package passed: their hashes, for the release.
 passed() { # passed SUMMARY
     if [[ $failed -eq 0 ]]; then
@@ -45,8 +64,10 @@ passed() { # passed SUMMARY
 if [[ $KESTRUM_SYSTEM == Windows ]]; then
     top=$(basename "$archive" .zip)
     files=$(unzip -Z1 "$archive" | listed)
-    [[ $files == "$top/LICENSE.txt $top/README.txt $top/atlas.cmd $top/kestrum.exe $top/kestrum.txt " ]] ||
+    [[ $files == "$top/LICENSE.txt $top/README.md $top/atlas.cmd $top/kestrum.exe $top/kestrum.txt " ]] ||
         fail "the zip holds: $files"
+    unzip -p "$archive" "$top/README.md" >"$tmp/README.md"
+    readme_crlf "$tmp/README.md" "the zip's README.md"
     # Its manifest lets a machine with LongPathsEnabled open long paths too.
     unzip -p "$archive" "$top/kestrum.exe" >"$tmp/kestrum.exe"
     grep -a -q '<longPathAware [^>]*>true<' "$tmp/kestrum.exe" ||
@@ -76,13 +97,14 @@ same_binary() { # same_binary BINARY PACKAGE
     fi
 }
 
-# A tarball to unpack anywhere, its program at the top beside its README,
+# A tarball to unpack anywhere, its program at the top beside README.md,
 # manual and licence: static Linux, or macOS.
 if [[ -n $archive ]]; then
     top=$(basename "$archive" .tar.gz)
     files=$(tar -tzf "$archive" | grep -v '/$' | listed)
-    [[ $files == "$top/LICENSE $top/README $top/kestrum $top/kestrum.1 " ]] || fail "the tarball holds: $files"
+    [[ $files == "$top/LICENSE $top/README.md $top/kestrum $top/kestrum.1 " ]] || fail "the tarball holds: $files"
     tar -xzf "$archive" -C "$tmp"
+    readme_as_is "$tmp/$top/README.md" "the tarball's README.md"
     tar_bin=$tmp/$top/kestrum
     said+=("$(basename "$archive"): $files")
     if [[ $KESTRUM_SYSTEM == Darwin ]]; then
@@ -97,15 +119,16 @@ if [[ -n $archive ]]; then
     same_binary "$tar_bin" tarball
 fi
 
-doc_files="./usr/share/doc/kestrum/changelog.gz ./usr/share/doc/kestrum/copyright"
+doc_files="./usr/share/doc/kestrum/README.md.gz ./usr/share/doc/kestrum/changelog.gz ./usr/share/doc/kestrum/copyright"
 want_files="./usr/bin/kestrum $doc_files"
 [[ $KESTRUM_LINKING == dynamic ]] || want_files+=" ./usr/share/lintian/overrides/kestrum"
 want_files+=" ./usr/share/man/man1/kestrum.1.gz "
 
 logged "$KESTRUM_CMAKE" --install "$build" --prefix "$tmp/prefix"
 installed=$(cd "$tmp/prefix" && find . -type f | listed)
-[[ $installed == "./bin/kestrum ./share/doc/kestrum/changelog.gz ./share/doc/kestrum/copyright ./share/man/man1/kestrum.1.gz " ]] ||
+[[ $installed == "./bin/kestrum ./share/doc/kestrum/README.md.gz ./share/doc/kestrum/changelog.gz ./share/doc/kestrum/copyright ./share/man/man1/kestrum.1.gz " ]] ||
     fail "cmake --install made: $installed"
+readme_gzip "$tmp/prefix/share/doc/kestrum/README.md.gz" "cmake --install's README.md.gz"
 
 # The .deb: its files, its fields, and the tool run from the unpacked tree.
 if [[ -n $deb ]]; then
@@ -125,6 +148,7 @@ if [[ -n $deb ]]; then
     for gz in usr/share/man/man1/kestrum.1.gz usr/share/doc/kestrum/changelog.gz; do
         gzip -t "$tmp/root/$gz" || fail "$gz is no gzip file"
     done
+    readme_gzip "$tmp/root/usr/share/doc/kestrum/README.md.gz" "the .deb's README.md.gz"
     runs "$tmp/root/usr/bin/kestrum"
     same_binary "$tmp/root/usr/bin/kestrum" .deb
     # lintian: nothing at all but the notice about running as root; for a
@@ -156,6 +180,7 @@ if [[ -n $rpm ]]; then
     mkdir "$tmp/rpm"
     (cd "$tmp/rpm" && rpm2cpio "$rpm" | cpio -id --quiet)
     same_binary "$tmp/rpm/usr/bin/kestrum" .rpm
+    readme_gzip "$tmp/rpm/usr/share/doc/kestrum/README.md.gz" "the .rpm's README.md.gz"
     [[ $(rpm -qp --qf '%{LICENSE}' "$rpm") == MIT ]] || fail "the .rpm's licence"
     rpmlint_errors=$(rpmlint "${lintrc[@]}" "$rpm" 2>&1 | grep ': E: ' | grep -v ': E: no-signature' || true)
     [[ -z $rpmlint_errors ]] || fail "rpmlint: $rpmlint_errors"

@@ -24,15 +24,10 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
             COMMAND ${CMAKE_COMMAND} -DIN=${from} -DOUT=${to} ${ARGN} -P ${pkg_dir}/crlf.cmake
             DEPENDS ${from} ${pkg_dir}/crlf.cmake)
     endfunction()
-    # The README for whoever unpacked the zip: the parts of README.md
-    # that apply on Windows, as plain text.
-    add_custom_command(OUTPUT README.txt
-        COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/README.md
-            -DTEMPLATE=${pkg_dir}/README.windows.in -DVERSION=${PROJECT_VERSION}
-            -DPLATFORM=Windows -DMARKS=all,windows -DWINDOWS=ON
-            -DOUT=README.txt -P ${pkg_dir}/readme-text.cmake
-        DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${pkg_dir}/README.windows.in
-            ${pkg_dir}/readme-text.cmake)
+    # The README as written, with CR LF for the Notepad of old Windows. It
+    # is made in a folder of its own, so that a build in the source tree
+    # does not write over README.md.
+    kestrum_crlf_copy(${PROJECT_SOURCE_DIR}/README.md zip/README.md)
     kestrum_crlf_copy(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
     # The manual as plain text, with its Windows examples: no bold,
     # underline or overstrike.
@@ -45,7 +40,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     kestrum_crlf_copy(${CMAKE_CURRENT_BINARY_DIR}/kestrum.man.txt kestrum.txt)
     # The README's batch file, as it shows it.
     kestrum_crlf_copy(${PROJECT_SOURCE_DIR}/README.md atlas.cmd BLOCK=bat)
-    set(texts README.txt LICENSE.txt kestrum.txt atlas.cmd)
+    set(texts zip/README.md LICENSE.txt kestrum.txt atlas.cmd)
     list(TRANSFORM texts PREPEND ${CMAKE_CURRENT_BINARY_DIR}/)
     add_custom_target(kestrum_texts ALL DEPENDS ${texts})
     install(TARGETS kestrum RUNTIME DESTINATION .)
@@ -55,8 +50,9 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     set(CPACK_PACKAGE_FILE_NAME ${CPACK_ARCHIVE_FILE_NAME})
     set(KESTRUM_PACKAGE_ARCHIVE ${CPACK_ARCHIVE_FILE_NAME}.zip)
 elseif(CMAKE_SYSTEM_NAME MATCHES "^(Linux|Darwin)$")
-    # Debian wants the manual page, and its changelog, compressed without a
-    # name or time stamp, so that the package builds the same every time.
+    # Debian wants the manual page, its changelog, and any document over
+    # 4 kB (the README is well over) compressed without a name or time
+    # stamp, so that the package builds the same every time.
     find_program(KESTRUM_GZIP gzip REQUIRED)
     add_custom_command(OUTPUT kestrum.1.gz
         COMMAND ${KESTRUM_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/man/kestrum.1 > kestrum.1.gz
@@ -64,38 +60,30 @@ elseif(CMAKE_SYSTEM_NAME MATCHES "^(Linux|Darwin)$")
     add_custom_command(OUTPUT changelog.gz
         COMMAND ${KESTRUM_GZIP} -9n -c ${pkg_dir}/changelog > changelog.gz
         DEPENDS ${pkg_dir}/changelog)
-    add_custom_target(kestrum_docs ALL DEPENDS kestrum.1.gz changelog.gz)
+    add_custom_command(OUTPUT README.md.gz
+        COMMAND ${KESTRUM_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/README.md > README.md.gz
+        DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
+    add_custom_target(kestrum_docs ALL DEPENDS kestrum.1.gz changelog.gz README.md.gz)
     # As a distribution lays it out: what `cmake --install`, the .deb and
     # the .rpm hold.
     install(TARGETS kestrum RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT system)
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kestrum.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
         COMPONENT system)
     install(FILES ${pkg_dir}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
-        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT system)
+        ${CMAKE_CURRENT_BINARY_DIR}/README.md.gz DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT system)
     if(KESTRUM_STATIC OR CMAKE_SYSTEM_NAME STREQUAL "Darwin")
         # A static binary runs on any Linux of its processor, and a macOS
         # one on any Mac of its processor: a tarball to unpack anywhere,
-        # the program at its top beside its README, manual and licence, as
-        # the well-known releases lay theirs out. Only the tarball holds
-        # these, so `cmake --install` leaves them out.
+        # the program at its top beside its README (README.md as written),
+        # manual and licence, as the well-known releases lay theirs out.
+        # Only the tarball holds these, so `cmake --install` leaves them out.
         if(CMAKE_SYSTEM_NAME STREQUAL "Darwin")
-            set(platform macOS)
             set(CPACK_ARCHIVE_FILE_NAME ${kestrum_package_name}-macOS-${kestrum_archive})
         else()
-            set(platform "Linux (static, for any distribution)")
             set(CPACK_ARCHIVE_FILE_NAME ${kestrum_package_name}-Linux-${kestrum_archive}-static)
         endif()
-        add_custom_command(OUTPUT README
-            COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/README.md
-                -DTEMPLATE=${pkg_dir}/README.archive.in -DVERSION=${PROJECT_VERSION}
-                "-DPLATFORM=${platform} on ${kestrum_archive}" -DMARKS=all
-                -DOUT=README -P ${pkg_dir}/readme-text.cmake
-            DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${pkg_dir}/README.archive.in
-                ${pkg_dir}/readme-text.cmake
-            VERBATIM)
-        add_custom_target(kestrum_readme ALL DEPENDS README)
         install(TARGETS kestrum RUNTIME DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
-        install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README ${PROJECT_SOURCE_DIR}/LICENSE
+        install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
             ${PROJECT_SOURCE_DIR}/man/kestrum.1 DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
         set(kestrum_generators TGZ)
         set(KESTRUM_PACKAGE_ARCHIVE ${CPACK_ARCHIVE_FILE_NAME}.tar.gz)

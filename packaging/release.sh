@@ -9,8 +9,9 @@
 # checks run first (ctest -L package -L reproducible, with the fixture).
 # No two trees may give a file of one name. The one file made here, the
 # universal macOS tarball, is checked here: each slice of its program is
-# the checked tarball's program, byte for byte. SOURCE_DATE_EPOCH, for it,
-# is the last commit's time unless set. `bash .ci/run release` runs it.
+# the checked tarball's program, byte for byte, and its README.md the
+# tree's, as every package holds it. SOURCE_DATE_EPOCH, for it, is the last
+# commit's time unless set. `bash .ci/run release` runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 KESTRUM_LIB=functions source tests/lib.sh
@@ -47,8 +48,8 @@ for preset in "${presets[@]}"; do
 done
 
 # One macOS download for either processor, where llvm-lipo joins the two
-# macOS tarballs: the arm64 one with a universal kestrum, and a README
-# that says so. Each slice keeps its bytes, so the arm64 one's signature
+# macOS tarballs: the arm64 one with a universal kestrum, its other files
+# as they are. Each slice keeps its bytes, so the arm64 one's signature
 # still holds.
 lipo=$(command -v llvm-lipo || command -v llvm-lipo-14 || true)
 arm=$(find dist -name 'kestrum-*-macOS-arm64.tar.gz')
@@ -76,19 +77,16 @@ else
             abort "the universal kestrum's $arch slice is not the checked $arch program"
     done
     bash tests/codesign.sh "$staging/slice" >/dev/null
-    version=${top#kestrum-}
-    cmake -DIN=README.md -DTEMPLATE=packaging/README.archive.in -DVERSION="${version%-macOS-arm64}" \
-        "-DPLATFORM=macOS on arm64 and x86_64 (universal)" -DMARKS=all -DOUT="$dir/README" \
-        -P packaging/readme-text.cmake
     # As CPack makes the others: sorted, owned by root, at SOURCE_DATE_EPOCH.
     tar -C "$staging/universal" --sort=name --owner=0 --group=0 --numeric-owner \
         --mtime="@$SOURCE_DATE_EPOCH" -cf - "$universal" | gzip -9n >"dist/$universal.tar.gz"
-    # The arm64 tarball's files, and a README that names both processors.
+    # The arm64 tarball's files, and README.md as the tree has it, byte
+    # for byte, as every package holds it.
     files() { tar -tzf "$1" | grep -v '/$' | sed "s|^[^/]*/||" | sort; }
     diff <(files "$arm") <(files "dist/$universal.tar.gz") ||
         abort "the universal tarball's files are not the arm64 tarball's"
-    tar -xzOf "dist/$universal.tar.gz" "$universal/README" | grep -q 'macOS on arm64 and x86_64 (universal)' ||
-        abort "the universal tarball's README does not say its platform"
+    tar -xzOf "dist/$universal.tar.gz" "$universal/README.md" | cmp -s - README.md ||
+        abort "the universal tarball's README.md is not the tree's README.md, byte for byte"
 fi
 
 (cd dist && sha256sum -- * >SHA256SUMS)

@@ -11,10 +11,10 @@
 #       Debian architecture: the least kernel the README gives there is
 #       the one its ELF note records (NT_GNU_ABI_TAG, glibc's), or says
 #       where the figure comes from where it records none (musl's)
-#   KESTRUM_TEXTS  the build's folder of the texts a package carries:
-#       an archive's README (for any Linux, or macOS), or the Windows zip's
-#       README.txt, manual as text and batch file, each plain text for its
-#       system, made from README.md and man/kestrum.1
+#   KESTRUM_TEXTS  the build's folder of the texts the Windows zip
+#       carries beside README.md (which the package check reads): the
+#       licence, the manual as text and the batch file, each plain CR LF
+#       text, made from LICENSE, man/kestrum.1 and README.md
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 said=()
@@ -67,50 +67,27 @@ if [[ -n ${KESTRUM_BINARY:-} ]]; then
     said+=("$KESTRUM_DEB_ARCH: the kernel at least ${abi:-not recorded}, and the README says '$kernel'")
 fi
 
-# The texts a package carries: no Markdown left, nothing for another system.
-markdown='`|\*\*|<!--|\]\('
-if [[ -f ${KESTRUM_TEXTS:-}/README ]]; then
-    readme=$KESTRUM_TEXTS/README
-    for want in 'Exit status' 'sha256sum --check' '/usr/local/bin'; do
-        grep -q -F "$want" "$readme" || fail "the archive's README does not hold '$want'"
-    done
-    if grep -n -E "apt-get|cmake |CONTRIBUTING|kestrum\.exe|$markdown" "$readme"; then
-        fail "the archive's README holds the lines above, which are not for it or are Markdown"
-    fi
-    said+=("the archive's README")
-fi
-if [[ -f ${KESTRUM_TEXTS:-}/README.txt ]]; then
+# The texts the zip carries: plain text for Windows.
+if [[ -f ${KESTRUM_TEXTS:-}/kestrum.txt ]]; then
     cd "$KESTRUM_TEXTS"
-    for text in LICENSE.txt README.txt kestrum.txt atlas.cmd; do
+    for text in LICENSE.txt kestrum.txt atlas.cmd; do
         # Every line ends in CR LF, and the manual is plain text.
         if grep -q $'[^\r]$\|^$' "$text" || grep -q $'[\b\e]' "$text"; then
             fail "$text is not plain CR LF text"
         fi
     done
     grep -q '^MIT License' LICENSE.txt || fail "LICENSE.txt is not the licence"
-    # The README is for whoever unpacked the zip: the Windows examples, no
-    # Linux build steps, and no Markdown left to decode.
-    for want in 'atlas.cmd small.tga prints:' '$LASTEXITCODE' 'LICENSE.txt' 'kestrum.txt'; do
-        grep -q -F "$want" README.txt || fail "README.txt does not hold '$want'"
-    done
-    if grep -n -E "apt-get|cmake |Debian|CONTRIBUTING|^ *\||$markdown" README.txt; then
-        fail "README.txt holds the lines above, which are not for Windows users or are Markdown"
-    fi
     grep -q '^EXIT STATUS' kestrum.txt || fail "kestrum.txt is not the manual"
-    # Its examples are for cmd and PowerShell, and nothing in it or the
-    # README points to a Unix command.
+    # Its examples are for cmd and PowerShell.
     for want in '%ERRORLEVEL%' '$LASTEXITCODE' 'atlas.cmd' 'OutputEncoding' 'extended-length'; do
         grep -q -F "$want" kestrum.txt || fail "kestrum.txt does not hold '$want'"
     done
     if grep -n -E '/dev/null|xargs|nproc|\$\?|file\(1\)|case \$' kestrum.txt; then
         fail "kestrum.txt holds the lines above, which are for sh"
     fi
-    if grep -n -i -E 'file command|file\(1\)' README.txt; then
-        fail "README.txt refers to a Unix command"
-    fi
     # The batch file is the README's, as the README shows it.
     readme_block bat 1 | sed 's/$/\r/' | cmp -s - atlas.cmd || fail "atlas.cmd is not the README's batch file"
-    said+=("the zip's README.txt, LICENSE.txt, kestrum.txt and atlas.cmd")
+    said+=("the zip's LICENSE.txt, kestrum.txt and atlas.cmd")
 fi
 ((${#said[@]})) || abort "nothing to check: CMake named no part"
 summary=$(printf '%s; ' "${said[@]}")
