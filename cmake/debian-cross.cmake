@@ -1,6 +1,6 @@
 # A Debian cross build, for the Debian architecture KESTRUM_DEB_ARCH (the
 # preset's name, which its .deb carries), with Debian's g++-TRIPLE:
-#   cmake --workflow --preset s390x
+#   cmake --preset s390x
 #   cmake -S . -B build-s390x --toolchain cmake/debian-cross.cmake -DKESTRUM_DEB_ARCH=s390x
 # Debian's own table (dpkg-architecture) gives the GNU triple, and the
 # project's (processors.txt) the rest. ctest runs what the build makes

@@ -1,5 +1,5 @@
 # Cross-build kestrum.exe for 32-bit Windows with Debian's MinGW-w64:
-#   cmake --workflow --preset windows-i686
+#   cmake --preset windows-i686
 # With wine32 installed (dpkg --add-architecture i386, then wine32:i386),
 # ctest runs what it builds there.
 set(CMAKE_SYSTEM_PROCESSOR i686)

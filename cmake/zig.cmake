@@ -1,7 +1,7 @@
 # The toolchain file of the builds no Debian compiler makes: macOS
 # (Mach-O, built and linked here, run nowhere here) and static musl, for
 # the target the preset names (cmake/presets/zig.json):
-#   cmake --workflow --preset musl-armv7
+#   cmake --preset musl-armv7
 #   cmake -S . -B build-x --toolchain cmake/zig.cmake -DKESTRUM_ZIG_TARGET=arm-linux-musleabihf \
 #       -DKESTRUM_STATIC=ON
 # KESTRUM_ZIG_TARGET is zig's -target, which names the target's row in
