@@ -80,7 +80,7 @@ std::string shown_checked(const std::string &name, EscapeForm form, std::size_t 
 {
     std::vector<char> buffer(size);
     const std::size_t n = show_escaped(name.c_str(), buffer.data(), buffer.size(), form);
-    const std::string shown(buffer.data(), n);
+    std::string shown(buffer.data(), n);
     if (plain(name.c_str(), form))
         check(shown == name, "a name that needs no escaping shows as it is", name, shown);
     bool after_flag = false; // U+1F3F4, or the tags that follow it

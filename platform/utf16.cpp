@@ -4,8 +4,8 @@ std::size_t utf8_of_utf16(const wchar_t *units, char *utf8, LoneSurrogates lone)
 {
     std::size_t n = 0;
     for (std::size_t i = 0; units[i] != L'\0'; ++i) {
-        auto c = static_cast<unsigned>(units[i]);
-        const auto next = static_cast<unsigned>(units[i + 1]);
+        unsigned c = static_cast<char16_t>(units[i]);
+        const unsigned next = static_cast<char16_t>(units[i + 1]);
         const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
         if (c <= 0xDBFF && surrogate && next >= 0xDC00 && next <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00);

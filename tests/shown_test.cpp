@@ -169,10 +169,10 @@ KESTRUM_TABLE(Utf8, UTF8_CASES);
 // unit, as the tool sizes it.
 std::string on_console(const std::u16string &name)
 {
-    const std::string utf8 = windows_utf8(name, LoneSurrogates::Kept);
+    const std::string kept = windows_utf8(name, LoneSurrogates::Kept);
     std::vector<char> buffer(8 * name.size() + 1);
     const std::size_t n =
-        show_escaped(utf8.c_str(), buffer.data(), buffer.size(), EscapeForm::CodePoints);
+        show_escaped(kept.c_str(), buffer.data(), buffer.size(), EscapeForm::CodePoints);
     return std::string(buffer.data(), n);
 }
 
@@ -228,9 +228,9 @@ class Console : public testing::TestWithParam<ConsoleCase> {};
 TEST_P(Console, ShowsAPathAsTypedAndEscapesWhatCouldDriveIt)
 {
     const ConsoleCase &c = GetParam();
-    const std::string utf8 = windows_utf8(c.units, LoneSurrogates::Kept);
-    EXPECT_EQ(on_console(c.units), c.shown.empty() ? utf8 : c.shown);
-    EXPECT_EQ(plain(utf8.c_str(), EscapeForm::CodePoints), c.shown.empty());
+    const std::string kept = windows_utf8(c.units, LoneSurrogates::Kept);
+    EXPECT_EQ(on_console(c.units), c.shown.empty() ? kept : c.shown);
+    EXPECT_EQ(plain(kept.c_str(), EscapeForm::CodePoints), c.shown.empty());
     EXPECT_TRUE(read_back_utf16(on_console(c.units)) == c.units) << "reads back as another name";
 }
 
