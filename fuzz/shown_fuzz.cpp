@@ -6,9 +6,9 @@
 // rather than only for surviving. The invariants: no control byte and
 // nothing that is not well-formed UTF-8 reaches the terminal, nor a code
 // point the escaper itself would escape, and as <U+XXXX> a < only where
-// it starts an escape; a name that needs no escaping shows as it is; and
-// the shown form read back (tests/read_back.h) is the name, so no two
-// names show alike.
+// it starts an escape, and every backslash as itself; a name that needs
+// no escaping shows as it is; and the shown form read back
+// (tests/read_back.h) is the name, so no two names show alike.
 #include "platform/shown.h"
 #include "platform/utf16.h"
 #include "tests/read_back.h"
@@ -143,6 +143,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         shown_checked(kept, EscapeForm::CodePoints, 8 * units.size() + 1);
     check(read_back_utf16(on_console) == units, "the console's form reads back as the units", kept,
           on_console);
+    // The separator of every path shows as typed: no escape holds one.
+    check(std::count(on_console.begin(), on_console.end(), '\\') ==
+              std::count(kept.begin(), kept.end(), '\\'),
+          "every backslash shows as itself on a console", kept, on_console);
 
     // The bytes themselves, which no UTF-16 makes, through the console's
     // form: nothing raw that would drive it, whatever it is handed.
