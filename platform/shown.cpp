@@ -51,12 +51,13 @@ std::size_t tag_sequence(const char *s)
 }
 
 // The UTF-8 sequence at s, well-formed as the Unicode standard tables
-// it: no overlong form, no surrogate, nothing past U+10FFFF. Where any is
-// false, those that may stand on a terminal as far as the bytes tell, so
-// no C1 control (C2 80 to C2 9F); where it is true, every code point, and
-// a surrogate's too, as the UTF-8 of a Windows name carries a lone unit
-// (utf16.h), for its escape. Its code point and length, or a length of 0.
-// Inline, since plain_length runs it for each code point past ASCII.
+// it: no overlong form, nothing past U+10FFFF. Where any is false, only
+// what may stand on a terminal as far as its bytes tell: no surrogate, no
+// C1 control (C2 80 to C2 9F), and no ASCII, which plain_length judges
+// itself. Where any is true, every code point, for its escape, a
+// surrogate's too, as the UTF-8 of a Windows name carries a lone unit
+// (utf16.h). Its code point and length, or a length of 0. Inline, since
+// plain_length runs it for each code point past ASCII.
 struct Sequence {
     unsigned code_point;
     std::size_t length;

@@ -57,9 +57,9 @@ inline bool plain(const char *path, EscapeForm form)
 // shown, which holds size bytes, and ended with a NUL: its length. A
 // writer sizes shown for the longest argument its system hands a program,
 // so that nothing is ever cut: each byte of the path shows as four bytes
-// at most as \ooo, as eight as <U+XXXX> (<U+001B> for one byte,
-// <U+10FFFF> for four). Were it too small, the form would end before the
-// first escape or plain run that does not fit, never with a raw byte.
+// at most as \ooo, and as eight at most as <U+XXXX> (<U+001B> for one
+// byte). Were it too small, the form would end before the first escape or
+// plain run that does not fit, never with a raw byte.
 std::size_t show_escaped(const char *path, char *shown, std::size_t size, EscapeForm form);
 
 #endif
