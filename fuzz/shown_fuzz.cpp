@@ -1,12 +1,16 @@
-// Fuzz target over how a name is shown on a terminal: arbitrary bytes, up
-// to the first NUL (a name holds none), through the escaper, with what is
-// shown checked against the name rather than only for surviving. The
-// invariants: no control byte and nothing that is not well-formed UTF-8
-// reaches the terminal, nor a code point the escaper itself would escape;
-// a name that needs no escaping shows as it is; and the shown form read
-// back (a backslash and three octal digits are the byte they name,
-// anything else is itself) is the name, so no two names show alike.
+// Fuzz target over how a name is shown on a terminal or console. Each
+// input is two names: its bytes up to the first NUL, a POSIX name, shown
+// as \ooo; and its bytes two at a time, low byte first, as the UTF-16
+// units of a Windows name up to the first 0, made UTF-8 as the tool makes
+// it and shown as <U+XXXX>. What is shown is checked against the name
+// rather than only for surviving. The invariants: no control byte and
+// nothing that is not well-formed UTF-8 reaches the terminal, nor a code
+// point the escaper itself would escape, and as <U+XXXX> a < only where
+// it starts an escape, and every backslash as itself; a name that needs
+// no escaping shows as it is; and the shown form read back
+// (tests/read_back.h) is the name, so no two names show alike.
 #include "platform/shown.h"
+#include "platform/utf16.h"
 #include "tests/read_back.h"
 
 #include <algorithm>
@@ -53,6 +57,59 @@ std::size_t sequence(const std::string &s, std::size_t at)
     return n;
 }
 
+// The length of the <U+XXXX> escape at s, or 0: U+ and four to six
+// upper-case hex digits between < and >.
+std::size_t code_point_escape(const std::string &s, std::size_t at)
+{
+    if (s.compare(at, 3, "<U+") != 0)
+        return 0;
+    const auto hex = [&s](std::size_t k) {
+        return k < s.size() && ((s[k] >= '0' && s[k] <= '9') || (s[k] >= 'A' && s[k] <= 'F'));
+    };
+    std::size_t end = at + 3;
+    while (hex(end))
+        ++end;
+    const std::size_t digits = end - at - 3;
+    return end < s.size() && s[end] == '>' && digits >= 4 && digits <= 6 ? digits + 4 : 0;
+}
+
+// The name through the escaper in form, into a buffer of size bytes, as
+// the tool sizes it: what is shown, each invariant of it checked but the
+// read-back.
+std::string shown_checked(const std::string &name, EscapeForm form, std::size_t size)
+{
+    std::vector<char> buffer(size);
+    const std::size_t n = show_escaped(name.c_str(), buffer.data(), buffer.size(), form);
+    std::string shown(buffer.data(), n);
+    if (plain(name.c_str(), form))
+        check(shown == name, "a name that needs no escaping shows as it is", name, shown);
+    bool after_flag = false; // U+1F3F4, or the tags that follow it
+    for (std::size_t i = 0; i < shown.size();) {
+        const auto c = static_cast<unsigned char>(shown[i]);
+        check(c >= 0x20 && c != 0x7F, "no control byte is shown", name, shown);
+        if (form == EscapeForm::CodePoints && c == '<') {
+            const std::size_t k = code_point_escape(shown, i);
+            check(k != 0, "a shown < starts an escape", name, shown);
+            after_flag = false;
+            i += k;
+            continue;
+        }
+        const std::size_t k = sequence(shown, i);
+        check(k != 0, "what is shown is well-formed UTF-8", name, shown);
+        // Each code point on its own, but a backslash, which the \ooo
+        // escapes are made of, and the tag characters of a flag, which
+        // are shown only together: nothing the escaper would escape is
+        // left raw.
+        const std::string one = shown.substr(i, k);
+        const bool tag = one.size() == 4 && one.compare(0, 2, "\xF3\xA0") == 0;
+        check(one == "\\" || (tag && after_flag) || plain(one.c_str(), form),
+              "no code point the escaper escapes is shown raw", name, shown);
+        after_flag = one == "\U0001F3F4" || (tag && after_flag);
+        i += k;
+    }
+    return shown;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int * /*argc*/, char *** /*argv*/)
@@ -64,28 +121,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     std::string name(data, data + size);
     name.resize(std::min(name.size(), name.find('\0')));
-    std::vector<char> buffer(4 * name.size() + 1);
-    const std::size_t n = show_escaped(name.c_str(), buffer.data(), buffer.size());
-    const std::string shown(buffer.data(), n);
-
+    const std::string shown = shown_checked(name, EscapeForm::OctalBytes, 4 * name.size() + 1);
     check(read_back(shown) == name, "the shown form reads back as the name", name, shown);
-    if (plain(name.c_str()))
-        check(shown == name, "a name that needs no escaping shows as it is", name, shown);
-    bool after_flag = false; // U+1F3F4, or the tags that follow it
-    for (std::size_t i = 0; i < shown.size();) {
-        const auto c = static_cast<unsigned char>(shown[i]);
-        check(c >= 0x20 && c != 0x7F, "no control byte is shown", name, shown);
-        const std::size_t k = sequence(shown, i);
-        check(k != 0, "what is shown is well-formed UTF-8", name, shown);
-        // Each code point on its own, but a backslash, which the escapes
-        // are made of, and the tag characters of a flag, which are shown
-        // only together: nothing the escaper would escape is left raw.
-        const std::string one = shown.substr(i, k);
-        const bool tag = one.size() == 4 && one.compare(0, 2, "\xF3\xA0") == 0;
-        check(one == "\\" || (tag && after_flag) || plain(one.c_str()),
-              "no code point the escaper escapes is shown raw", name, shown);
-        after_flag = one == "\U0001F3F4" || (tag && after_flag);
-        i += k;
-    }
+
+    std::u16string units;
+    for (std::size_t i = 0; i + 1 < size && (data[i] != 0 || data[i + 1] != 0); i += 2)
+        units += static_cast<char16_t>(data[i] | data[i + 1] << 8);
+    const std::wstring wide(units.begin(), units.end());
+    std::vector<char> buffer(3 * units.size() + 1);
+    const std::string kept(buffer.data(),
+                           utf8_of_utf16(wide.c_str(), buffer.data(), LoneSurrogates::Kept));
+    const std::string replaced(
+        buffer.data(), utf8_of_utf16(wide.c_str(), buffer.data(), LoneSurrogates::Replaced));
+    // A pipe is sent the name as it stands where it is plain, and else the
+    // name with U+FFFD for each lone surrogate: well-formed either way.
+    check(!plain(kept.c_str(), EscapeForm::CodePoints) || replaced == kept,
+          "a plain Windows name holds no lone surrogate", kept, replaced);
+    for (std::size_t i = 0; i < replaced.size(); i += sequence(replaced, i))
+        check(sequence(replaced, i) != 0, "a pipe is sent well-formed UTF-8", kept, replaced);
+    const std::string on_console =
+        shown_checked(kept, EscapeForm::CodePoints, 8 * units.size() + 1);
+    check(read_back_utf16(on_console) == units, "the console's form reads back as the units", kept,
+          on_console);
+    // The separator of every path shows as typed: no escape holds one.
+    check(std::count(on_console.begin(), on_console.end(), '\\') ==
+              std::count(kept.begin(), kept.end(), '\\'),
+          "every backslash shows as itself on a console", kept, on_console);
+
+    // The bytes themselves, which no UTF-16 makes, through the console's
+    // form: nothing raw that would drive it, whatever it is handed.
+    shown_checked(name, EscapeForm::CodePoints, 8 * name.size() + 1);
     return 0;
 }

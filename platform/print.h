@@ -26,10 +26,10 @@
 // The name as stream shows it: path itself, unless stream is a terminal
 // or console and the name holds what would drive it; then its escaped
 // form, in a buffer of the writer's own, good until the next call. On
-// Windows the UTF-16 name is made UTF-8 first: a lone surrogate, which has
-// no UTF-8 form, becomes U+FFFD for a pipe or a file, and on a console is
-// escaped as every name that is not well-formed UTF-8 is, so that the
-// line shown there reads back as exactly the name.
+// Windows the UTF-16 name is made UTF-8 first (utf16.h): a lone
+// surrogate, which has no UTF-8 form, becomes U+FFFD for a pipe or a file,
+// and on a console shows as its unit, <U+D800>, so that the line shown
+// there reads back as exactly the name.
 const char *shown_name(int stream, const PathChar *path);
 
 // Writes the line that format makes of the arguments, in one write.

@@ -23,9 +23,9 @@ const char *shown_name(int stream, const PathChar *path)
 {
     // Whether the stream is a terminal is asked only of the rare name
     // that would need escaping there.
-    if (plain(path) || isatty(stream) == 0)
+    if (plain(path, EscapeForm::OctalBytes) || isatty(stream) == 0)
         return path;
-    show_escaped(path, shown, sizeof shown);
+    show_escaped(path, shown, sizeof shown, EscapeForm::OctalBytes);
     return shown;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/print.h"
 
 #include "platform/shown.h"
+#include "platform/utf16.h"
 #include "platform/windows_limits.h"
 
 #include <cstdarg>
@@ -13,11 +14,12 @@
 namespace {
 
 // The longest name, a path of a whole command line, in UTF-8: three bytes
-// at most for each UTF-16 unit. On a console every unit of it may be
-// escaped, to twelve bytes at most (U+202E, one unit, is three UTF-8
-// bytes, \342\200\256).
+// at most for each UTF-16 unit. On a console it shows as eight bytes at
+// most for each unit: a unit escaped alone is <U+XXXX>, eight (<U+202E>,
+// <U+003C>, <U+D800>), a pair escaped is at most ten for its two units
+// (<U+E0067>, nine), and a unit that stands is its three bytes at most.
 char utf8[UTF8_MAX + 1];
-char shown[12 * WINDOWS_TEXT_MAX + 1];
+char shown[8 * WINDOWS_TEXT_MAX + 1];
 // The line, with the words around the name. Unescaped, each unit is three
 // bytes at most, so the line still fits with a CR before each LF.
 char line[sizeof shown + 256];
@@ -37,43 +39,6 @@ bool is_console(HANDLE handle)
     DWORD mode = 0;
     return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
            GetConsoleMode(handle, &mode) != 0;
-}
-
-// The UTF-16 path in UTF-8, into utf8. A lone surrogate has no UTF-8 form:
-// it becomes U+FFFD, as Windows' own conversion makes it, unless
-// as_itself asks for the three bytes its code point would take (D800 as
-// ED A0 80), which are not well-formed UTF-8 and so are escaped where the
-// name is shown escaped.
-void to_utf8(const wchar_t *path, bool as_itself)
-{
-    std::size_t n = 0;
-    for (std::size_t i = 0; path[i] != L'\0'; ++i) {
-        unsigned c = path[i];
-        const unsigned next = path[i + 1];
-        const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
-        if (c <= 0xDBFF && surrogate && next >= 0xDC00 && next <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00);
-            ++i;
-        } else if (surrogate && !as_itself) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            utf8[n++] = static_cast<char>(c);
-        } else if (c < 0x800) {
-            utf8[n++] = static_cast<char>(0xC0 | (c >> 6));
-            utf8[n++] = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            utf8[n++] = static_cast<char>(0xE0 | (c >> 12));
-            utf8[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            utf8[n++] = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            utf8[n++] = static_cast<char>(0xF0 | (c >> 18));
-            utf8[n++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            utf8[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            utf8[n++] = static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    utf8[n] = '\0';
 }
 
 // CR LF for each LF of the n characters of text, which holds size, as a
@@ -102,14 +67,14 @@ const char *shown_name(int stream, const PathChar *path)
     // A lone surrogate, kept as itself, is not well-formed UTF-8, so the
     // name is not plain: whether the stream is a console is asked, as on
     // POSIX, only of the rare name that is not.
-    to_utf8(path, true);
-    if (plain(utf8))
+    utf8_of_utf16(path, utf8, LoneSurrogates::Kept);
+    if (plain(utf8, EscapeForm::CodePoints))
         return utf8;
     if (!is_console(handle_of(stream))) {
-        to_utf8(path, false);
+        utf8_of_utf16(path, utf8, LoneSurrogates::Replaced);
         return utf8;
     }
-    show_escaped(utf8, shown, sizeof shown);
+    show_escaped(utf8, shown, sizeof shown, EscapeForm::CodePoints);
     return shown;
 }
 

@@ -50,67 +50,117 @@ std::size_t tag_sequence(const char *s)
     }
 }
 
-} // namespace
+// The UTF-8 sequence at s, well-formed as the Unicode standard tables
+// it: no overlong form, nothing past U+10FFFF. Where any is false, only
+// what may stand on a terminal as far as its bytes tell: no surrogate, no
+// C1 control (C2 80 to C2 9F), and no ASCII, which plain_length judges
+// itself. Where any is true, every code point, for its escape, a
+// surrogate's too, as the UTF-8 of a Windows name carries a lone unit
+// (utf16.h). Its code point and length, or a length of 0. Inline, since
+// plain_length runs it for each code point past ASCII.
+struct Sequence {
+    unsigned code_point;
+    std::size_t length;
+};
 
-std::size_t plain_length(const char *s)
+inline Sequence sequence_at(const char *s, bool any)
 {
     const auto byte = [s](std::size_t at) { return static_cast<unsigned char>(s[at]); };
-    std::size_t i = 0;
+    const unsigned c = byte(0);
+    std::size_t length = 0;
+    unsigned low = 0x80;
+    unsigned high = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+        if (c == 0xC2 && !any)
+            low = 0xA0;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        if (c == 0xE0)
+            low = 0xA0;
+        if (c == 0xED && !any)
+            high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        if (c == 0xF0)
+            low = 0x90;
+        if (c == 0xF4)
+            high = 0x8F;
+    } else {
+        return {c, any && c < 0x80 ? 1U : 0U}; // ASCII, or a byte that starts nothing
+    }
+    if (byte(1) < low || byte(1) > high)
+        return {c, 0};
+    unsigned code_point = c & (0x7FU >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        if (k >= 2 && (byte(k) & 0xC0) != 0x80)
+            return {c, 0};
+        code_point = (code_point << 6) | (byte(k) & 0x3F);
+    }
+    return {code_point, length};
+}
+
+// A backslash and the byte's three octal digits, \033, into escape: its
+// length.
+std::size_t octal_escape(unsigned byte, char *escape)
+{
+    escape[0] = '\\';
+    escape[1] = static_cast<char>('0' + (byte >> 6));
+    escape[2] = static_cast<char>('0' + ((byte >> 3) & 7));
+    escape[3] = static_cast<char>('0' + (byte & 7));
+    return 4;
+}
+
+// <U+XXXX>, the code point in upper-case hex with at least four digits,
+// into escape, which holds ten bytes (<U+10FFFF>): its length.
+std::size_t code_point_escape(unsigned code_point, char *escape)
+{
+    std::size_t digits = 4;
+    while (code_point >> (4 * digits) != 0)
+        ++digits;
+    std::size_t n = 0;
+    escape[n++] = '<';
+    escape[n++] = 'U';
+    escape[n++] = '+';
+    for (std::size_t k = digits; k > 0; --k)
+        escape[n++] = "0123456789ABCDEF"[(code_point >> (4 * (k - 1))) & 0xFU];
+    escape[n++] = '>';
+    return n;
+}
+
+} // namespace
+
+std::size_t plain_length(const char *s, EscapeForm form)
+{
+    const auto byte = [s](std::size_t at) { return static_cast<unsigned char>(s[at]); };
     const auto octal = [&byte](std::size_t at) { return byte(at) >= '0' && byte(at) <= '7'; };
+    // What would read as the start of an escape is escaped itself, so
+    // that each shown form reads back as one name. As \ooo, a backslash
+    // before three octal digits (\134): x\033.tga apart from x<ESC>.tga,
+    // any other backslash standing. As <U+XXXX>, every < (<U+003C>),
+    // which no Windows path holds, so that every backslash stands.
+    const auto opens = static_cast<unsigned char>(form);
+    std::size_t i = 0;
     for (;;) {
         const unsigned c = byte(i);
-        // A backslash before three octal digits reads as an escape, so it
-        // is escaped itself (\134): each shown form then reads back as one
-        // name, x\033.tga apart from x<ESC>.tga. Any other backslash stands,
-        // so that a Windows path reads as typed.
-        if (c == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3))
+        if (c == opens &&
+            (form == EscapeForm::CodePoints || (octal(i + 1) && octal(i + 2) && octal(i + 3))))
             return i;
         if (c >= 0x20 && c < 0x7F) {
             ++i;
             continue;
         }
-        // The well-formed sequences, as the Unicode standard tables them:
-        // no overlong form, no surrogate, nothing past U+10FFFF. C2 80 to
-        // C2 9F are well-formed but are the C1 controls.
-        std::size_t length = 0;
-        unsigned low = 0x80;
-        unsigned high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-            if (c == 0xC2)
-                low = 0xA0;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0)
-                low = 0xA0;
-            if (c == 0xED)
-                high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0)
-                low = 0x90;
-            if (c == 0xF4)
-                high = 0x8F;
-        } else {
-            return i; // the end, a control, DEL, or a byte that starts nothing
-        }
-        if (byte(i + 1) < low || byte(i + 1) > high)
+        // The end, a C0 control or DEL, or a sequence that may not stand.
+        const Sequence sequence = sequence_at(s + i, false);
+        if (sequence.length == 0 || escaped(sequence.code_point))
             return i;
-        unsigned code_point = c & (0x7FU >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            if (k >= 2 && (byte(i + k) & 0xC0) != 0x80)
-                return i;
-            code_point = (code_point << 6) | (byte(i + k) & 0x3F);
-        }
-        if (escaped(code_point))
-            return i;
-        i += length;
-        if (code_point == 0x1F3F4)
+        i += sequence.length;
+        if (sequence.code_point == 0x1F3F4)
             i += tag_sequence(s + i);
     }
 }
 
-std::size_t show_escaped(const char *path, char *shown, std::size_t size)
+std::size_t show_escaped(const char *path, char *shown, std::size_t size, EscapeForm form)
 {
     std::size_t used = 0;
     const auto put = [&](const char *bytes, std::size_t n) {
@@ -121,17 +171,27 @@ std::size_t show_escaped(const char *path, char *shown, std::size_t size)
         return true;
     };
     while (*path != '\0') {
-        const std::size_t n = plain_length(path);
+        const std::size_t n = plain_length(path, form);
         if (!put(path, n))
             break;
         path += n;
         if (*path == '\0')
             break;
-        const auto byte = static_cast<unsigned char>(*path++);
-        const char escape[4] = {'\\', static_cast<char>('0' + (byte >> 6)),
-                                static_cast<char>('0' + ((byte >> 3) & 7)),
-                                static_cast<char>('0' + (byte & 7))};
-        if (!put(escape, sizeof escape))
+        char escape[10];
+        std::size_t length = 0;
+        if (form == EscapeForm::OctalBytes) {
+            length = octal_escape(static_cast<unsigned char>(*path), escape);
+            ++path;
+        } else {
+            // The whole code point, a lone surrogate's too; a byte that
+            // no UTF-16 makes stands as the replacement character.
+            Sequence sequence = sequence_at(path, true);
+            if (sequence.length == 0)
+                sequence = {0xFFFD, 1};
+            length = code_point_escape(sequence.code_point, escape);
+            path += sequence.length;
+        }
+        if (!put(escape, length))
             break;
     }
     shown[used] = '\0';

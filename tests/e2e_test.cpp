@@ -301,8 +301,15 @@ KESTRUM_TABLE(Outcomes, WINDOWS_OUTCOMES);
 // a name shows right only if the tool wrote it as text, not as bytes for
 // the console to decode in its own code page. A name that could drive the
 // terminal it is shown on, or rearrange the line around it, shows there
-// with each byte of such a thing as \ooo; a pipe gets it as it stands.
+// with each byte of such a thing as \ooo, or on Windows each code point
+// as <U+XXXX>; a pipe gets it as it stands.
 class Names : public testing::TestWithParam<Row> {};
+
+// A line as a terminal shows it: posix on POSIX, windows on a console.
+std::string by_system(const std::string &posix, const std::string &windows)
+{
+    return WINDOWS ? windows : posix;
+}
 
 TEST_P(Names, ThroughAPipeAndOnATerminal)
 {
@@ -355,33 +362,38 @@ const Row NAMES[] = {
      {"x\u202Eagt.egral"},
      1,
      out("x\u202Eagt.egral is small tgafile (5,6)"),
-     "x\\342\\200\\256agt.egral is small tgafile (5,6)"},
+     by_system("x\\342\\200\\256agt.egral is small tgafile (5,6)",
+               "x<U+202E>agt.egral is small tgafile (5,6)")},
     {{"line_separator"},
      {"a\u2028b.tga", tga(50, 60, 24)},
      {"a\u2028b.tga"},
      0,
      out("a\u2028b.tga is not small tgafile (50,60)"),
-     "a\\342\\200\\250b.tga is not small tgafile (50,60)"},
+     by_system("a\\342\\200\\250b.tga is not small tgafile (50,60)",
+               "a<U+2028>b.tga is not small tgafile (50,60)")},
     {{"isolate_open_failed"},
      {},
      {"gone\u2067.tga"},
      0,
      err("KESTRUM: Can't open gone\u2067.tga for reading"),
-     "KESTRUM: Can't open gone\\342\\201\\247.tga for reading"},
+     by_system("KESTRUM: Can't open gone\\342\\201\\247.tga for reading",
+               "KESTRUM: Can't open gone<U+2067>.tga for reading")},
     // A name that shows as another: zw.tga with a zero-width space in it.
     {{"zero_width_space"},
      {"z\u200Bw.tga", tga(64, 48, 24)},
      {"z\u200Bw.tga"},
      0,
      out("z\u200Bw.tga is not small tgafile (64,48)"),
-     "z\\342\\200\\213w.tga is not small tgafile (64,48)"},
+     by_system("z\\342\\200\\213w.tga is not small tgafile (64,48)",
+               "z<U+200B>w.tga is not small tgafile (64,48)")},
     // An argument that names no file may hold control characters anywhere.
     {{"open_failed"},
      {},
      {"gone\x1B]0;pwned\x07.tga"},
      0,
      err("KESTRUM: Can't open gone\x1B]0;pwned\x07.tga for reading"),
-     "KESTRUM: Can't open gone\\033]0;pwned\\007.tga for reading"},
+     by_system("KESTRUM: Can't open gone\\033]0;pwned\\007.tga for reading",
+               "KESTRUM: Can't open gone<U+001B>]0;pwned<U+0007>.tga for reading")},
 };
 
 KESTRUM_TABLE(Names, NAMES);
@@ -501,16 +513,17 @@ KESTRUM_TABLE(Names, POSIX_NAMES);
 #ifdef _WIN32
 // A Windows name may hold a lone surrogate, which has no UTF-8 form: the
 // file opens by its UTF-16 name, a pipe gets U+FFFD for the surrogate, and
-// a console its code point's three bytes, escaped, so that the line reads
-// back as the name. A row names the surrogate by those bytes (ED A0 80
-// for D800: utf16 in fixtures.h), which the harness hands over as UTF-16.
+// a console its unit, <U+D800>, so that the line reads back as the name.
+// A row names the surrogate by the three bytes its code point would take
+// (ED A0 80 for D800: utf16 in fixtures.h), which the harness hands over
+// as UTF-16.
 const Row WINDOWS_NAMES[] = {
     {{"lone_surrogate"},
      {"x\xED\xA0\x80.tga", tga(3, 4, 24)},
      {"x\xED\xA0\x80.tga"},
      1,
      out("x\xEF\xBF\xBD.tga is small tgafile (3,4)"),
-     "x\\355\\240\\200.tga is small tgafile (3,4)"},
+     "x<U+D800>.tga is small tgafile (3,4)"},
     // What names the surrogate is the surrogate, not the U+FFFD that
     // stands for it in the line: a tool that took the one for the other
     // would open this file.
@@ -519,7 +532,7 @@ const Row WINDOWS_NAMES[] = {
      {"y\xED\xA0\x80.tga"},
      0,
      err("KESTRUM: Can't open y\xEF\xBF\xBD.tga for reading"),
-     "KESTRUM: Can't open y\\355\\240\\200.tga for reading"},
+     "KESTRUM: Can't open y<U+D800>.tga for reading"},
     // wine cannot hold a file of such a name, which skips the first row
     // there; a named pipe lives in the wine server, and takes the name as
     // Windows does.
@@ -528,19 +541,19 @@ const Row WINDOWS_NAMES[] = {
      {pipe("x\xED\xA0\x80")},
      1,
      out(pipe("x\xEF\xBF\xBD") + " is small tgafile (3,4)"),
-     pipe("x\\355\\240\\200") + " is small tgafile (3,4)"},
+     pipe("x<U+D800>") + " is small tgafile (3,4)"},
     {{"lone_low_surrogate_missing"},
      {},
      {"gone\xED\xB0\x80.tga"},
      0,
      err("KESTRUM: Can't open gone\xEF\xBF\xBD.tga for reading"),
-     "KESTRUM: Can't open gone\\355\\260\\200.tga for reading"},
+     "KESTRUM: Can't open gone<U+DC00>.tga for reading"},
 };
 
 KESTRUM_TABLE(Names, WINDOWS_NAMES);
 
 // Nearly the most that a command line holds, with room for the programs'
-// paths: each is one UTF-16 unit that shows as twelve bytes, \342\200\256.
+// paths: each is one UTF-16 unit that shows as eight bytes, <U+202E>.
 // The console wraps the line at its width; the whole of it is there.
 TEST(Console, MostBidiControlsShowWhole)
 {
@@ -557,7 +570,7 @@ TEST(Console, MostBidiControlsShowWhole)
                                    [](char c) { return c == '\r' || c == '\n'; }),
                     unwrapped.end());
     expect_bytes("the console", unwrapped,
-                 "KESTRUM: Can't open " + repeated("\\342\\200\\256", 30000) + " for reading");
+                 "KESTRUM: Can't open " + repeated("<U+202E>", 30000) + " for reading");
 }
 #endif
 

@@ -1,12 +1,13 @@
-// A name as a terminal showed it, read back as a person reads it: a
-// backslash and three octal digits are the byte they name, anything else
-// is itself. The escaper's tests and its fuzz target hold that this gives
-// back the name, so that no two names show alike.
+// A name as a terminal showed it, read back as a person reads it. The
+// escaper's tests and its fuzz target hold that this gives back the name,
+// so that no two names show alike.
 #ifndef KESTRUM_TESTS_READ_BACK_H
 #define KESTRUM_TESTS_READ_BACK_H
 
 #include <string>
 
+// POSIX: a backslash and three octal digits are the byte they name,
+// anything else is itself.
 inline std::string read_back(const std::string &shown)
 {
     std::string bytes;
@@ -23,6 +24,44 @@ inline std::string read_back(const std::string &shown)
         }
     }
     return bytes;
+}
+
+// Windows: <U+hex>, four to six digits, is that code point, anything else
+// is itself; the name as its UTF-16 units, where a surrogate's code point
+// is that one unit. What is shown is well-formed UTF-8 (the fuzz target
+// checks it).
+inline std::u16string read_back_utf16(const std::string &shown)
+{
+    std::u16string units;
+    const auto add = [&](unsigned c) {
+        if (c >= 0x10000) {
+            units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            c = 0xDC00 + ((c - 0x10000) & 0x3FF);
+        }
+        units += static_cast<char16_t>(c);
+    };
+    const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
+    for (std::size_t i = 0; i < shown.size();) {
+        if (shown.compare(i, 3, "<U+") == 0) {
+            std::size_t end = i + 3;
+            while (end < shown.size() && end < i + 9 && hex(shown[end]))
+                ++end;
+            if (end < shown.size() && shown[end] == '>' && end >= i + 7) {
+                add(static_cast<unsigned>(
+                    std::stoul(shown.substr(i + 3, end - i - 3), nullptr, 16)));
+                i = end + 1;
+                continue;
+            }
+        }
+        const auto lead = static_cast<unsigned char>(shown[i]);
+        const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        unsigned c = n == 1 ? lead : lead & (0x7FU >> n);
+        for (std::size_t k = 1; k < n && i + k < shown.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(shown[i + k]) & 0x3FU);
+        add(c);
+        i += n;
+    }
+    return units;
 }
 
 #endif

@@ -1,6 +1,7 @@
 #include "fixtures.h"
 #include "platform/shown.h"
 #include "platform/shown_table.h"
+#include "platform/utf16.h"
 #include "read_back.h"
 #include "table.h"
 
@@ -16,7 +17,8 @@ namespace {
 std::string shown(const std::string &path)
 {
     std::vector<char> buffer(4 * path.size() + 1);
-    const std::size_t n = show_escaped(path.c_str(), buffer.data(), buffer.size());
+    const std::size_t n =
+        show_escaped(path.c_str(), buffer.data(), buffer.size(), EscapeForm::OctalBytes);
     return std::string(buffer.data(), n);
 }
 
@@ -116,11 +118,123 @@ TEST_P(Shown, EscapesWhatCouldDriveATerminal)
     const ShownCase &c = GetParam();
     const std::string want = c.shown.empty() ? c.path : c.shown;
     EXPECT_EQ(shown(c.path), want);
-    EXPECT_EQ(plain(c.path.c_str()), c.shown.empty());
+    EXPECT_EQ(plain(c.path.c_str(), EscapeForm::OctalBytes), c.shown.empty());
     EXPECT_EQ(read_back(shown(c.path)), c.path) << "reads back as another name";
 }
 
 KESTRUM_TABLE(Shown, SHOWN_CASES);
+
+// A Windows name, UTF-16 units as wmain is handed them, as UTF-8 in a
+// buffer of three bytes a unit, as the tool sizes it.
+std::string windows_utf8(const std::u16string &name, LoneSurrogates lone)
+{
+    const std::wstring units(name.begin(), name.end());
+    std::vector<char> buffer(3 * units.size() + 1);
+    return std::string(buffer.data(), utf8_of_utf16(units.c_str(), buffer.data(), lone));
+}
+
+struct Utf8Case : table::Row {
+    std::u16string units;
+    std::string kept, replaced;
+};
+
+// A pair of units is one code point; a lone surrogate is the three bytes
+// of its code point for the escaper, U+FFFD for a pipe or a file.
+const Utf8Case UTF8_CASES[] = {
+    {{"ascii"}, u"C:\\a b.tga", "C:\\a b.tga", "C:\\a b.tga"},
+    {{"two_and_three_bytes"}, u"é€", "é€", "é€"},
+    {{"pair"}, u"🎨", "🎨", "🎨"},
+    {{"largest_pair"}, u"\U0010FFFF", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+    {{"lone_high"}, u"x\xD800", "x\xED\xA0\x80", "x\xEF\xBF\xBD"},
+    {{"lone_low"}, u"\xDFFFx", "\xED\xBF\xBFx", "\xEF\xBF\xBDx"},
+    {{"high_before_a_pair"},
+     u"\xDBFF\xD83C\xDFA8",
+     "\xED\xAF\xBF\U0001F3A8",
+     "\xEF\xBF\xBD\U0001F3A8"},
+    {{"low_before_high"}, u"\xDC00\xD800", "\xED\xB0\x80\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+};
+
+class Utf8 : public testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8, OfAWindowsName)
+{
+    const Utf8Case &c = GetParam();
+    EXPECT_EQ(windows_utf8(c.units, LoneSurrogates::Kept), c.kept);
+    EXPECT_EQ(windows_utf8(c.units, LoneSurrogates::Replaced), c.replaced);
+}
+
+KESTRUM_TABLE(Utf8, UTF8_CASES);
+
+// The name as a Windows console shows it, in a buffer of eight bytes a
+// unit, as the tool sizes it.
+std::string on_console(const std::u16string &name)
+{
+    const std::string kept = windows_utf8(name, LoneSurrogates::Kept);
+    std::vector<char> buffer(8 * name.size() + 1);
+    const std::size_t n =
+        show_escaped(kept.c_str(), buffer.data(), buffer.size(), EscapeForm::CodePoints);
+    return std::string(buffer.data(), n);
+}
+
+struct ConsoleCase : table::Row {
+    std::u16string units;
+    std::string shown; // empty: as it stands
+};
+
+const ConsoleCase CONSOLE_CASES[] = {
+    // A backslash separates folders: every path shows as it was typed.
+    {{"frame_sequence"}, u"render\\0001.tga", ""},
+    {{"year_folder"}, u"C:\\2024\\a.tga", ""},
+    {{"unc_path"}, u"\\\\server\\share\\001.tga", ""},
+    {{"backslash_before_escaped_esc"}, u"\\\x1B", "\\<U+001B>"},
+    // No Windows path holds < or >: a < in a name is escaped, so that a
+    // shown < always starts an escape, and > stands.
+    {{"less_than"}, u"a<b.tga", "a<U+003C>b.tga"},
+    {{"less_than_as_an_escape"}, u"<U+202E>.tga", "<U+003C>U+202E>.tga"},
+    {{"greater_than"}, u">", ""},
+    {{"osc_title"}, u"x\x1B]0;pwned\x07.tga", "x<U+001B>]0;pwned<U+0007>.tga"},
+    {{"c0_and_del"}, u"\x01\t\n\r\x1F\x7F", "<U+0001><U+0009><U+000A><U+000D><U+001F><U+007F>"},
+    {{"c1_csi"},
+     u"a\x9B"
+     u"2J",
+     "a<U+009B>2J"},
+    {{"right_to_left_override"}, u"x\u202Eagt.egral", "x<U+202E>agt.egral"},
+    {{"zero_width_space"}, u"z\u200Bw.tga", "z<U+200B>w.tga"},
+    {{"byte_order_mark"}, u"\uFEFF.tga", "<U+FEFF>.tga"},
+    // A lone surrogate as its unit; a pair is one code point, escaped as
+    // one where it is escaped at all.
+    {{"lone_high_surrogate"}, u"x\xD800.tga", "x<U+D800>.tga"},
+    {{"lone_low_surrogate"}, u"x\xDC00.tga", "x<U+DC00>.tga"},
+    {{"high_surrogate_at_the_end"}, u"a\xDBFF", "a<U+DBFF>"},
+    {{"low_before_high"}, u"\xDFFF\xD800", "<U+DFFF><U+D800>"},
+    {{"lone_tag_letter"}, u"a\U000E0067b", "a<U+E0067>b"},
+    {{"musical_format"}, u"\U0001D173", "<U+1D173>"},
+    {{"tags_without_cancel"}, u"\U0001F3F4\U000E0067\U000E0062", "\U0001F3F4<U+E0067><U+E0062>"},
+    {{"emoji"}, u"🎨.tga", ""},
+    {{"zwj_family"}, u"👨\u200D👩\u200D👧.tga", ""},
+    {{"flag_of_scotland"},
+     u"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F.tga",
+     ""},
+    {{"japanese"}, u"テクスチャ.tga", ""},
+    // Eight bytes for each unit, the most there is: the tool's buffer of
+    // eight a unit holds it.
+    {{"eight_bytes_a_unit"},
+     u"<\x1B\x7F\x9B\u202E\xDFFF",
+     "<U+003C><U+001B><U+007F><U+009B><U+202E><U+DFFF>"},
+};
+
+class Console : public testing::TestWithParam<ConsoleCase> {};
+
+TEST_P(Console, ShowsAPathAsTypedAndEscapesWhatCouldDriveIt)
+{
+    const ConsoleCase &c = GetParam();
+    const std::string kept = windows_utf8(c.units, LoneSurrogates::Kept);
+    EXPECT_EQ(on_console(c.units), c.shown.empty() ? kept : c.shown);
+    EXPECT_EQ(plain(kept.c_str(), EscapeForm::CodePoints), c.shown.empty());
+    EXPECT_TRUE(read_back_utf16(on_console(c.units)) == c.units) << "reads back as another name";
+}
+
+KESTRUM_TABLE(Console, CONSOLE_CASES);
 
 std::string utf8(unsigned c)
 {
@@ -151,13 +265,15 @@ TEST(ShownTable, EveryRangeEscapedToItsEnds)
         return std::any_of(std::begin(ESCAPED_CODE_POINTS), std::end(ESCAPED_CODE_POINTS),
                            [c](const CodePointRange &r) { return c >= r.first && c <= r.last; });
     };
-    for (const CodePointRange &r : ESCAPED_CODE_POINTS) {
-        EXPECT_FALSE(plain(utf8(r.first).c_str())) << std::hex << r.first;
-        EXPECT_FALSE(plain(utf8(r.last).c_str())) << std::hex << r.last;
-        for (const unsigned outside : {r.first - 1, r.last + 1}) {
-            if (!in_table(outside) && outside <= 0x10FFFF &&
-                (outside < 0xD800 || outside > 0xDFFF)) {
-                EXPECT_TRUE(plain(utf8(outside).c_str())) << std::hex << outside;
+    for (const EscapeForm form : {EscapeForm::OctalBytes, EscapeForm::CodePoints}) {
+        for (const CodePointRange &r : ESCAPED_CODE_POINTS) {
+            EXPECT_FALSE(plain(utf8(r.first).c_str(), form)) << std::hex << r.first;
+            EXPECT_FALSE(plain(utf8(r.last).c_str(), form)) << std::hex << r.last;
+            for (const unsigned outside : {r.first - 1, r.last + 1}) {
+                if (!in_table(outside) && outside <= 0x10FFFF &&
+                    (outside < 0xD800 || outside > 0xDFFF)) {
+                    EXPECT_TRUE(plain(utf8(outside).c_str(), form)) << std::hex << outside;
+                }
             }
         }
     }
@@ -169,6 +285,7 @@ struct CutCase : table::Row {
     std::string path;
     std::size_t size; // of the buffer, its NUL included
     std::string shown;
+    EscapeForm form = EscapeForm::OctalBytes;
 };
 
 const std::string LONG_NAME(4000, '\x1B');
@@ -178,6 +295,8 @@ const CutCase CUT_CASES[] = {
     {{"escape_left_out_whole"}, "x\x1B", 5, "x"},
     {{"plain_run_left_out_whole"}, "ab\u00E9", 4, ""},
     {{"escaped_4000_bytes"}, LONG_NAME, 4 * 4000 + 1, repeated("\\033", 4000)},
+    {{"code_point_exactly_fits"}, "x\x1B", 10, "x<U+001B>", EscapeForm::CodePoints},
+    {{"code_point_left_out_whole"}, "x\x1B", 9, "x", EscapeForm::CodePoints},
 };
 
 class Cut : public testing::TestWithParam<CutCase> {};
@@ -186,7 +305,7 @@ TEST_P(Cut, WholeEscapesOnly)
 {
     const CutCase &c = GetParam();
     std::vector<char> buffer(c.size + 1, '#');
-    const std::size_t n = show_escaped(c.path.c_str(), buffer.data(), c.size);
+    const std::size_t n = show_escaped(c.path.c_str(), buffer.data(), c.size, c.form);
     EXPECT_EQ(std::string(buffer.data(), n), c.shown);
     EXPECT_EQ(buffer[n], '\0');
     EXPECT_EQ(buffer[c.size], '#') << "wrote past the buffer";
