@@ -1,0 +1,186 @@
+// The Windows side of a row's file: made by its extended-length path,
+// which takes a path of any length; a named pipe, Windows' FIFO, fed by a
+// thread of its own; a file another handle holds open for writing.
+#include "row_file.h"
+
+#include "child.h"
+#include "files.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <windows.h>
+
+namespace {
+
+// The writer of the named pipe path (\\.\pipe\...), which it makes. Once a
+// reader opens it, the writer feeds it data in pieces of the given sizes,
+// with a pause after each; then it closes its end, or with hold_open keeps
+// it open until it is stopped, so that a reader that asks for more waits
+// for ever.
+class PipeWriter {
+public:
+    PipeWriter(const std::string &path, const std::string &data,
+               const std::vector<std::size_t> &pieces, bool hold_open)
+        : name_(utf16(path)),
+          pipe_(CreateNamedPipeW(name_.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
+                                 4096, 4096, 0, nullptr))
+    {
+        if (!ok())
+            return;
+        thread_ = std::thread([this, data, pieces, hold_open] {
+            // Waits until the reader opens the other end.
+            if (ConnectNamedPipe(pipe_, nullptr) == 0 && GetLastError() != ERROR_PIPE_CONNECTED)
+                return;
+            connected_ = true;
+            std::size_t at = 0;
+            for (const std::size_t n : pieces) {
+                if (WaitForSingleObject(stop_, 0) == WAIT_OBJECT_0)
+                    return;
+                DWORD written = 0;
+                WriteFile(pipe_, data.data() + at, static_cast<DWORD>(n), &written, nullptr);
+                at += n;
+                Sleep(50);
+            }
+            if (hold_open)
+                WaitForSingleObject(stop_, INFINITE);
+            else // until the reader has read every byte: then the end comes
+                FlushFileBuffers(pipe_);
+            CloseHandle(pipe_);
+            pipe_ = INVALID_HANDLE_VALUE;
+        });
+    }
+    // Stops the writer, and lets it go if the reader never came.
+    ~PipeWriter()
+    {
+        if (thread_.joinable()) {
+            SetEvent(stop_);
+            // A writer whose reader never came is let go by a reader of its own.
+            if (!connected_) {
+                const HANDLE h =
+                    CreateFileW(name_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+                if (h != INVALID_HANDLE_VALUE)
+                    CloseHandle(h);
+            }
+            thread_.join();
+        }
+        if (pipe_ != INVALID_HANDLE_VALUE)
+            CloseHandle(pipe_);
+        CloseHandle(stop_);
+    }
+    PipeWriter(const PipeWriter &) = delete;
+    PipeWriter &operator=(const PipeWriter &) = delete;
+    PipeWriter(PipeWriter &&) = delete;
+    PipeWriter &operator=(PipeWriter &&) = delete;
+
+    bool ok() const { return pipe_ != INVALID_HANDLE_VALUE; }
+
+private:
+    std::wstring name_;
+    HANDLE pipe_;
+    HANDLE stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<bool> connected_{false};
+    std::thread thread_{};
+};
+
+// Another program's hold on the file at path while it lives: open for
+// writing, shared for reading alone, as an image editor holds the file it
+// is saving.
+class HeldForWriting {
+public:
+    explicit HeldForWriting(const std::string &path)
+        : handle_(CreateFileW(fs_path(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+    }
+    ~HeldForWriting()
+    {
+        if (ok())
+            CloseHandle(handle_);
+    }
+    HeldForWriting(const HeldForWriting &) = delete;
+    HeldForWriting &operator=(const HeldForWriting &) = delete;
+    HeldForWriting(HeldForWriting &&) = delete;
+    HeldForWriting &operator=(HeldForWriting &&) = delete;
+
+    bool ok() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+Made unmade(bool skip, std::string why)
+{
+    return {Unmade{skip, std::move(why)}, nullptr};
+}
+
+} // namespace
+
+std::string fed_path(const std::string &path)
+{
+    return "\\\\.\\pipe\\kestrum-e2e-" + std::to_string(GetCurrentProcessId()) + "-" + path;
+}
+
+// Made in the extended-length form (fs_path), which takes a path of any
+// length.
+Made make(const File &f, const std::string &folder)
+{
+    if (f.kind == File::None)
+        return {};
+    if (f.kind == File::Fed) { // a named pipe, \\.\pipe\..., in no folder
+        auto writer =
+            std::make_shared<PipeWriter>(fed_path(f.path), f.bytes, f.pieces, f.held_open);
+        if (!writer->ok())
+            return unmade(false, "cannot make the named pipe " + fed_path(f.path));
+        return {std::nullopt, writer};
+    }
+    const std::string path = folder + "/" + f.path;
+    for (std::size_t end = f.path.find_first_of("/\\"); end != std::string::npos;
+         end = f.path.find_first_of("/\\", end + 1))
+        make_dir(folder + "/" + f.path.substr(0, end));
+    switch (f.kind) {
+    case File::Folder:
+        if (!make_dir(path))
+            return unmade(false, "cannot make the folder " + f.path);
+        return {};
+    case File::Fifo:
+        return unmade(false, "there are no FIFOs on Windows");
+    case File::None:
+    case File::Fed:
+    case File::Bytes:
+    case File::Sparse:
+    case File::HeldForWriting:
+        break;
+    }
+    if (!write_file(path, f.bytes)) {
+        // wine 8 turns a path into UTF-8 for the Unix file system, which
+        // refuses a lone surrogate: CreateFileW says there is no such file.
+        const std::wstring name = utf16(f.path);
+        const bool lone = std::any_of(name.begin(), name.end(),
+                                      [](wchar_t c) { return c >= 0xD800 && c <= 0xDFFF; });
+        if (lone && under_wine())
+            return unmade(true, "wine cannot hold a file whose name holds a lone surrogate");
+        return unmade(false, "cannot make " + f.path);
+    }
+    if (f.kind == File::Sparse) {
+        std::error_code ec;
+        std::filesystem::resize_file(fs_path(path), static_cast<std::uintmax_t>(f.size), ec);
+        if (ec)
+            return unmade(true, "this file system cannot hold a file of " + std::to_string(f.size) +
+                                    " bytes: " + ec.message());
+    }
+    if (f.kind != File::HeldForWriting)
+        return {};
+    auto held = std::make_shared<HeldForWriting>(path);
+    if (!held->ok())
+        return unmade(false, "cannot hold " + f.path + " open for writing");
+    return {std::nullopt, held};
+}
