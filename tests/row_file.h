@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct File {
@@ -40,13 +41,24 @@ struct Unmade {
     std::string why;
 };
 
-// A row's file, made; what holds its other end while the tool runs (a
-// FIFO's or a pipe's writer, another program's hold on the file), which
-// lets go when the last copy goes; or why it could not be made.
+// A row's file, made, and what holds its other end while the tool runs
+// (a FIFO's or a pipe's writer, another program's hold on the file), let
+// go when the last copy goes; or why it could not be made.
 struct Made {
     std::optional<Unmade> unmade{};
     std::shared_ptr<void> other_end{};
 };
+
+inline Made unmade(bool skip, std::string why)
+{
+    return {Unmade{skip, std::move(why)}, nullptr};
+}
+
+// An other end that release lets go of.
+template <typename Release> Made held(Release release)
+{
+    return {std::nullopt, std::shared_ptr<void>(nullptr, [release](void *) { release(); })};
+}
 
 // The file f, with the folders on its path, made in folder.
 Made make(const File &f, const std::string &folder);

@@ -5,9 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -17,56 +15,27 @@
 
 namespace {
 
-// A writer at the other end of a FIFO, made beforehand, that the tool
-// opens by its name. Once a reader opens it, the writer feeds it data in
-// pieces of the given sizes, with a pause after each; then it closes its
-// end, or with hold_open keeps it open until it is stopped, so that a
-// reader that asks for more waits for ever.
-class FifoWriter {
-public:
-    FifoWriter(const std::string &path, const std::string &data,
-               const std::vector<std::size_t> &pieces, bool hold_open)
-        : pid_(fork())
-    {
-        if (pid_ != 0)
-            return;
-        // Blocks until the reader opens the other end.
-        const int fd = open(path.c_str(), O_WRONLY);
-        std::size_t at = 0;
-        for (const std::size_t n : pieces) {
-            if (fd < 0 || write(fd, data.data() + at, n) != static_cast<ssize_t>(n))
-                _exit(1);
-            at += n;
-            usleep(50000);
-        }
-        if (hold_open) {
-            for (;;) // until the destructor stops it
-                pause();
-        }
-        _exit(0);
-    }
-    // Stops the writer, and lets it go if the reader never came.
-    ~FifoWriter()
-    {
-        if (pid_ <= 0)
-            return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-    FifoWriter(const FifoWriter &) = delete;
-    FifoWriter &operator=(const FifoWriter &) = delete;
-    FifoWriter(FifoWriter &&) = delete;
-    FifoWriter &operator=(FifoWriter &&) = delete;
-
-    bool ok() const { return pid_ > 0; }
-
-private:
-    pid_t pid_;
-};
-
-Made unmade(bool skip, std::string why)
+// The writer of the FIFO at path, in a process of its own: once a reader
+// opens it, it feeds it the bytes in pieces of the given sizes, with a
+// pause after each; then it closes its end, or with held_open keeps it
+// open until it is stopped, so that a reader that asks for more waits for
+// ever.
+[[noreturn]] void feed(const std::string &path, const File &f)
 {
-    return {Unmade{skip, std::move(why)}, nullptr};
+    // Blocks until the reader opens the other end.
+    const int fd = open(path.c_str(), O_WRONLY);
+    std::size_t at = 0;
+    for (const std::size_t n : f.pieces) {
+        if (fd < 0 || write(fd, f.bytes.data() + at, n) != static_cast<ssize_t>(n))
+            _exit(1);
+        at += n;
+        usleep(50000);
+    }
+    if (f.held_open) {
+        for (;;) // until it is stopped
+            pause();
+    }
+    _exit(0);
 }
 
 } // namespace
@@ -98,6 +67,9 @@ Made make(const File &f, const std::string &folder)
     const char *name = f.path.c_str() + from;
     int made = -1;
     switch (f.kind) {
+    case File::None:
+        close(dir);
+        return {};
     case File::Folder:
         made = mkdirat(dir, name, 0755);
         break;
@@ -108,9 +80,6 @@ Made make(const File &f, const std::string &folder)
     case File::HeldForWriting:
         close(dir);
         return unmade(false, "a file held open for writing is a Windows row's");
-    case File::None:
-        close(dir);
-        return {};
     case File::Bytes:
     case File::Sparse: {
         const int fd = openat(dir, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -140,9 +109,14 @@ Made make(const File &f, const std::string &folder)
         return unmade(false, "cannot make " + f.path + ": " + std::strerror(error));
     if (f.kind != File::Fed)
         return {};
-    auto writer =
-        std::make_shared<FifoWriter>(folder + "/" + f.path, f.bytes, f.pieces, f.held_open);
-    if (!writer->ok())
+    const pid_t writer = fork();
+    if (writer == 0)
+        feed(folder + "/" + f.path, f);
+    if (writer < 0)
         return unmade(false, "cannot start the FIFO's writer");
-    return {std::nullopt, writer};
+    // Stopped, and let go if the reader never came.
+    return held([writer] {
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+    });
 }

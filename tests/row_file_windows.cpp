@@ -21,105 +21,73 @@
 
 namespace {
 
-// The writer of the named pipe path (\\.\pipe\...), which it makes. Once a
-// reader opens it, the writer feeds it data in pieces of the given sizes,
-// with a pause after each; then it closes its end, or with hold_open keeps
-// it open until it is stopped, so that a reader that asks for more waits
-// for ever.
-class PipeWriter {
-public:
-    PipeWriter(const std::string &path, const std::string &data,
-               const std::vector<std::size_t> &pieces, bool hold_open)
-        : name_(utf16(path)),
-          pipe_(CreateNamedPipeW(name_.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
-                                 4096, 4096, 0, nullptr))
-    {
-        if (!ok())
-            return;
-        thread_ = std::thread([this, data, pieces, hold_open] {
-            // Waits until the reader opens the other end.
-            if (ConnectNamedPipe(pipe_, nullptr) == 0 && GetLastError() != ERROR_PIPE_CONNECTED)
-                return;
-            connected_ = true;
-            std::size_t at = 0;
-            for (const std::size_t n : pieces) {
-                if (WaitForSingleObject(stop_, 0) == WAIT_OBJECT_0)
-                    return;
-                DWORD written = 0;
-                WriteFile(pipe_, data.data() + at, static_cast<DWORD>(n), &written, nullptr);
-                at += n;
-                Sleep(50);
-            }
-            if (hold_open)
-                WaitForSingleObject(stop_, INFINITE);
-            else // until the reader has read every byte: then the end comes
-                FlushFileBuffers(pipe_);
-            CloseHandle(pipe_);
-            pipe_ = INVALID_HANDLE_VALUE;
-        });
-    }
-    // Stops the writer, and lets it go if the reader never came.
-    ~PipeWriter()
-    {
-        if (thread_.joinable()) {
-            SetEvent(stop_);
-            // A writer whose reader never came is let go by a reader of its own.
-            if (!connected_) {
-                const HANDLE h =
-                    CreateFileW(name_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-                if (h != INVALID_HANDLE_VALUE)
-                    CloseHandle(h);
-            }
-            thread_.join();
-        }
-        if (pipe_ != INVALID_HANDLE_VALUE)
-            CloseHandle(pipe_);
-        CloseHandle(stop_);
-    }
-    PipeWriter(const PipeWriter &) = delete;
-    PipeWriter &operator=(const PipeWriter &) = delete;
-    PipeWriter(PipeWriter &&) = delete;
-    PipeWriter &operator=(PipeWriter &&) = delete;
-
-    bool ok() const { return pipe_ != INVALID_HANDLE_VALUE; }
-
-private:
-    std::wstring name_;
-    HANDLE pipe_;
-    HANDLE stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    std::atomic<bool> connected_{false};
-    std::thread thread_{};
+// The writer of a named pipe (\\.\pipe\...), which it makes, on a thread
+// of its own: once a reader opens it, it feeds it the bytes in pieces of
+// the given sizes, with a pause after each; then it closes its end, or
+// with held_open keeps it open until it is stopped, so that a reader that
+// asks for more waits for ever.
+struct Feeder {
+    std::wstring name;
+    HANDLE pipe = INVALID_HANDLE_VALUE;
+    HANDLE stopping = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<bool> connected{false};
+    std::thread thread{};
 };
 
-// Another program's hold on the file at path while it lives: open for
-// writing, shared for reading alone, as an image editor holds the file it
-// is saving.
-class HeldForWriting {
-public:
-    explicit HeldForWriting(const std::string &path)
-        : handle_(CreateFileW(fs_path(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
-    {
-    }
-    ~HeldForWriting()
-    {
-        if (ok())
-            CloseHandle(handle_);
-    }
-    HeldForWriting(const HeldForWriting &) = delete;
-    HeldForWriting &operator=(const HeldForWriting &) = delete;
-    HeldForWriting(HeldForWriting &&) = delete;
-    HeldForWriting &operator=(HeldForWriting &&) = delete;
-
-    bool ok() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
-
-Made unmade(bool skip, std::string why)
+void feed(Feeder &w, const File &f)
 {
-    return {Unmade{skip, std::move(why)}, nullptr};
+    // Waits until the reader opens the other end.
+    if (ConnectNamedPipe(w.pipe, nullptr) == 0 && GetLastError() != ERROR_PIPE_CONNECTED)
+        return;
+    w.connected = true;
+    std::size_t at = 0;
+    for (const std::size_t n : f.pieces) {
+        if (WaitForSingleObject(w.stopping, 0) == WAIT_OBJECT_0)
+            return;
+        DWORD written = 0;
+        WriteFile(w.pipe, f.bytes.data() + at, static_cast<DWORD>(n), &written, nullptr);
+        at += n;
+        Sleep(50);
+    }
+    if (f.held_open)
+        WaitForSingleObject(w.stopping, INFINITE);
+    else // until the reader has read every byte: then the end comes
+        FlushFileBuffers(w.pipe);
+    CloseHandle(w.pipe);
+    w.pipe = INVALID_HANDLE_VALUE;
+}
+
+// Stops the writer, and lets it go if the reader never came.
+void stop(Feeder &w)
+{
+    if (w.thread.joinable()) {
+        SetEvent(w.stopping);
+        // A writer whose reader never came is let go by a reader of its own.
+        if (!w.connected) {
+            const HANDLE h =
+                CreateFileW(w.name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            if (h != INVALID_HANDLE_VALUE)
+                CloseHandle(h);
+        }
+        w.thread.join();
+    }
+    if (w.pipe != INVALID_HANDLE_VALUE)
+        CloseHandle(w.pipe);
+    CloseHandle(w.stopping);
+}
+
+Made fed(const File &f)
+{
+    const std::wstring name = utf16(fed_path(f.path));
+    const HANDLE pipe = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND,
+                                         PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+    if (pipe == INVALID_HANDLE_VALUE)
+        return unmade(false, "cannot make the named pipe " + fed_path(f.path));
+    const auto w = std::make_shared<Feeder>();
+    w->name = name;
+    w->pipe = pipe;
+    w->thread = std::thread([w = w.get(), f] { feed(*w, f); });
+    return held([w] { stop(*w); });
 }
 
 } // namespace
@@ -135,13 +103,8 @@ Made make(const File &f, const std::string &folder)
 {
     if (f.kind == File::None)
         return {};
-    if (f.kind == File::Fed) { // a named pipe, \\.\pipe\..., in no folder
-        auto writer =
-            std::make_shared<PipeWriter>(fed_path(f.path), f.bytes, f.pieces, f.held_open);
-        if (!writer->ok())
-            return unmade(false, "cannot make the named pipe " + fed_path(f.path));
-        return {std::nullopt, writer};
-    }
+    if (f.kind == File::Fed) // a named pipe, \\.\pipe\..., in no folder
+        return fed(f);
     const std::string path = folder + "/" + f.path;
     for (std::size_t end = f.path.find_first_of("/\\"); end != std::string::npos;
          end = f.path.find_first_of("/\\", end + 1))
@@ -179,8 +142,11 @@ Made make(const File &f, const std::string &folder)
     }
     if (f.kind != File::HeldForWriting)
         return {};
-    auto held = std::make_shared<HeldForWriting>(path);
-    if (!held->ok())
+    // Another program's hold on the file: open for writing, shared for
+    // reading alone, as an image editor holds the file it is saving.
+    const HANDLE h = CreateFileW(fs_path(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
         return unmade(false, "cannot hold " + f.path + " open for writing");
-    return {std::nullopt, held};
+    return held([h] { CloseHandle(h); });
 }
