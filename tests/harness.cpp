@@ -17,9 +17,6 @@ namespace {
 // What here() puts where the folder goes, for resolved() to find.
 constexpr char HERE[] = "\x01HERE\x01";
 
-// Pixels after a header, which nothing reads.
-const std::string PIXELS(64, '\x7F');
-
 // A case that makes path of bytes, passes it and names it in its line.
 Case naming(const std::string &path, std::string bytes, int status, bool on_err, std::string before,
             std::string after)
@@ -109,7 +106,7 @@ Case Case::absolute() const
 
 Case Case::pixels() const
 {
-    return bytes(file.bytes + PIXELS);
+    return bytes(file.bytes + std::string(64, '\x7F'));
 }
 
 Case Case::bytes(std::string content) const
