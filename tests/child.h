@@ -11,15 +11,12 @@
 #ifndef KESTRUM_TESTS_CHILD_H
 #define KESTRUM_TESTS_CHILD_H
 
-#include <cstddef>
-#include <memory>
 #include <string>
 #include <vector>
 
 #ifdef _WIN32
 inline constexpr bool WINDOWS = true;
 #else
-#include <sys/types.h>
 inline constexpr bool WINDOWS = false;
 #endif
 
@@ -32,9 +29,13 @@ enum class RunnerKind {
 
 std::string kestrum_bin();
 std::vector<std::string> kestrum_runner();
-RunnerKind runner_kind();   // exits the test program on a value it does not know
-bool under_wine();          // a Windows build run by wine, whose console differs
-unsigned long process_id(); // this test program's
+RunnerKind runner_kind(); // exits the test program on a value it does not know
+bool under_wine();        // a Windows build run by wine, whose console differs
+
+// KESTRUM_BIN's default, this build's kestrum: on Windows named from the
+// test program's own folder, which it is beside wherever the tree was
+// built or copied.
+std::string this_builds_kestrum();
 
 // Where a child's standard output or error goes.
 enum class Sink {
@@ -55,7 +56,7 @@ enum class Sink {
 struct Launch {
     // After the program name. On Windows each goes as UTF-16, as Windows
     // holds it, and may name a lone surrogate by the three bytes of its
-    // code point (utf16 in fixtures.h).
+    // code point (utf16 in files.h).
     std::vector<std::string> args;
     Sink out = Sink::Capture;
     Sink err = Sink::Capture;
@@ -68,12 +69,12 @@ struct Result {
     int status = -1; // exit status, when it exited
     int signal = 0;  // the signal that killed it, if one did
     bool timed_out = false;
-    // What reached each stream's sink (Capture or File), byte for byte;
-    // what a terminal showed of the run, as text (on POSIX the bytes the
-    // terminal was sent, which a pseudo-terminal hands on as they are but
-    // for a CR before each LF; on Windows the text the console drew,
-    // without the sequences it draws with), and the bytes it was sent.
-    std::string out, err, terminal, terminal_bytes;
+    // What reached each stream's sink (Capture or File), byte for byte,
+    // and what a terminal showed of the run, as text: on POSIX the bytes
+    // the terminal was sent, which a pseudo-terminal hands on as they are
+    // but for a CR before each LF; on Windows the text the console drew,
+    // without the sequences it draws with.
+    std::string out, err, terminal;
     // Each write that reached a Writes sink, one record per write.
     std::vector<std::string> out_writes{}, err_writes{};
 };
@@ -85,55 +86,8 @@ constexpr int CANNOT_REACH_BINARY = 124;
 // Runs the tool in folder cwd and waits for it, at most 30 seconds.
 Result run_child(const std::string &cwd, const Launch &l);
 
-// False where this system has no SOCK_SEQPACKET for a Writes sink
-// (macOS, Windows).
-bool writes_sink_available();
-
-// A writer at the other end of a pipe that the tool opens by its name: a
-// FIFO at path, made beforehand, or on Windows the named pipe path
-// (\\.\pipe\...), which the writer makes. Once a reader opens it, the
-// writer feeds it data in pieces of the given sizes, with a pause after
-// each; then it closes its end, or with hold_open keeps it open until it
-// is stopped, so that a reader that asks for more waits for ever.
-class PipeWriter {
-public:
-    PipeWriter(const std::string &path, const std::string &data,
-               const std::vector<std::size_t> &pieces, bool hold_open);
-    ~PipeWriter(); // stops the writer, and lets it go if the reader never came
-    PipeWriter(const PipeWriter &) = delete;
-    PipeWriter &operator=(const PipeWriter &) = delete;
-    PipeWriter(PipeWriter &&) = delete;
-    PipeWriter &operator=(PipeWriter &&) = delete;
-
-    bool ok() const;
-
-private:
-#ifdef _WIN32
-    struct Side;
-    std::unique_ptr<Side> side_;
-#else
-    pid_t pid_;
-#endif
-};
-
-#ifdef _WIN32
-// Another program's hold on the file at path while it lives: open for
-// writing, shared for reading alone, as an image editor holds the file it
-// is saving.
-class HeldForWriting {
-public:
-    explicit HeldForWriting(const std::string &path);
-    ~HeldForWriting();
-    HeldForWriting(const HeldForWriting &) = delete;
-    HeldForWriting &operator=(const HeldForWriting &) = delete;
-    HeldForWriting(HeldForWriting &&) = delete;
-    HeldForWriting &operator=(HeldForWriting &&) = delete;
-
-    bool ok() const;
-
-private:
-    void *handle_;
-};
-#endif
+// False where this system has no such sink: no SOCK_SEQPACKET for Writes
+// (macOS, Windows), no /dev/full for DevFull (macOS).
+bool sink_available(Sink sink);
 
 #endif

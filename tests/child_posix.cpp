@@ -1,6 +1,10 @@
+// The POSIX side of running the tool: fork and exec, with pipes, a
+// pseudo-terminal, files, /dev/full, a file size limit and the privilege
+// drop.
 #include "child.h"
 
-#include "fixtures.h"
+#include "files.h"
+#include "kestrum_runner.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -264,18 +268,16 @@ Result run_child(const std::string &cwd, const Launch &l)
         run.out = read_and_remove(to_out.file);
     if (!to_err.file.empty())
         run.err = read_and_remove(to_err.file);
-    run.terminal = raw_terminal;
-    run.terminal_bytes = std::move(raw_terminal);
+    run.terminal = std::move(raw_terminal);
     return run;
 }
 
-unsigned long process_id()
+bool sink_available(Sink sink)
 {
-    return static_cast<unsigned long>(getpid());
-}
-
-bool writes_sink_available()
-{
+    if (sink == Sink::DevFull)
+        return access("/dev/full", W_OK) == 0;
+    if (sink != Sink::Writes)
+        return true;
     int p[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, p) != 0)
         return false;
@@ -284,37 +286,12 @@ bool writes_sink_available()
     return true;
 }
 
-PipeWriter::PipeWriter(const std::string &path, const std::string &data,
-                       const std::vector<std::size_t> &pieces, bool hold_open)
-    : pid_(fork())
+std::string this_builds_kestrum()
 {
-    if (pid_ != 0)
-        return;
-    // Blocks until the reader opens the other end.
-    const int fd = open(path.c_str(), O_WRONLY);
-    std::size_t at = 0;
-    for (const std::size_t n : pieces) {
-        if (fd < 0 || write(fd, data.data() + at, n) != static_cast<ssize_t>(n))
-            _exit(1);
-        at += n;
-        usleep(50000);
-    }
-    if (hold_open) {
-        for (;;) // until the destructor stops it
-            pause();
-    }
-    _exit(0);
+    return KESTRUM_BIN;
 }
 
-bool PipeWriter::ok() const
+bool under_wine()
 {
-    return pid_ > 0;
-}
-
-PipeWriter::~PipeWriter()
-{
-    if (pid_ <= 0)
-        return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
+    return false;
 }

@@ -1,23 +1,36 @@
-// The Windows side of the harness: kestrum.exe started as a Windows program
-// starts another, with CreateProcessW, a UTF-16 command line and the
-// standard handles that Windows hands over: pipes, files, a NULL handle, a
-// pipe with no reader, and a pseudo console; and the other ends of the
-// files it probes: a named pipe fed in pieces, a file held open.
+// The Windows side of running the tool: kestrum.exe started as a Windows
+// program starts another, with CreateProcessW, a UTF-16 command line and
+// the standard handles that Windows hands over: pipes, files, a NULL
+// handle, a pipe with no reader, and a pseudo console.
 #include "child.h"
 
-#include "fixtures.h"
+#include "files.h"
+#include "kestrum_runner.h"
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <windows.h>
 
 namespace {
+
+// The folder of this test program, its separator at the end: this build's
+// kestrum.exe is named from it (KESTRUM_BIN), wherever the tree was built
+// or copied, and the launcher is in it.
+std::wstring own_folder()
+{
+    wchar_t self[MAX_PATH * 4];
+    const DWORD n = GetModuleFileNameW(nullptr, self, sizeof self / sizeof *self);
+    std::wstring folder(self, n);
+    folder.erase(folder.find_last_of(L"\\/") + 1);
+    return folder;
+}
 
 // The pseudo console, of Windows 10 1809 and later: MinGW declares it only
 // for a program that needs Windows 10 to start, so it is looked up when a
@@ -143,7 +156,7 @@ Channel open_channel(Sink sink, const std::string &cwd, const char *which)
         break;
     case Sink::Terminal: // the pseudo console, which the launcher hands on
     case Sink::Closed:   // a NULL handle
-    case Sink::Writes:   // none here (writes_sink_available)
+    case Sink::Writes:   // none here (sink_available)
         break;
     }
     if (c.child == INVALID_HANDLE_VALUE)
@@ -204,11 +217,7 @@ private:
 // inherited handles for the others (launch_windows.cpp).
 std::wstring launcher()
 {
-    wchar_t self[MAX_PATH * 4];
-    const DWORD n = GetModuleFileNameW(nullptr, self, sizeof self / sizeof *self);
-    std::wstring path(self, n);
-    path.erase(path.find_last_of(L"\\/") + 1);
-    return path + L"kestrum_launch.exe";
+    return own_folder() + L"kestrum_launch.exe";
 }
 
 std::wstring handle_setting(Sink sink, const Channel &c)
@@ -332,101 +341,26 @@ Result run_child(const std::string &cwd, const Launch &l)
         DeleteFileW(utf16(c->file).c_str());
     }
     run.terminal = screen_text(raw.substr(0, raw.find(END_OF_RUN)));
-    run.terminal_bytes = raw;
     return run;
 }
 
-unsigned long process_id()
+bool sink_available(Sink sink)
 {
-    return GetCurrentProcessId();
+    return sink != Sink::Writes;
 }
 
-bool writes_sink_available()
+std::string this_builds_kestrum()
 {
-    return false;
+    const std::wstring folder = own_folder();
+    std::string utf8(4 * folder.size() + 1, '\0');
+    const int n = WideCharToMultiByte(CP_UTF8, 0, folder.c_str(), static_cast<int>(folder.size()),
+                                      utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr);
+    utf8.resize(static_cast<std::size_t>(std::max(n, 0)));
+    return utf8 + KESTRUM_BIN;
 }
 
-// The named pipe's server, and the thread that feeds it.
-struct PipeWriter::Side {
-    explicit Side(const std::string &path)
-        : name(utf16(path)),
-          pipe(CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
-                                4096, 4096, 0, nullptr))
-    {
-    }
-    std::wstring name;
-    HANDLE pipe;
-    HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    std::atomic<bool> connected{false};
-    std::thread thread{};
-};
-
-PipeWriter::PipeWriter(const std::string &path, const std::string &data,
-                       const std::vector<std::size_t> &pieces, bool hold_open)
-    : side_(std::make_unique<Side>(path))
+bool under_wine()
 {
-    if (!ok())
-        return;
-    Side *s = side_.get();
-    s->thread = std::thread([s, data, pieces, hold_open] {
-        // Waits until the reader opens the other end.
-        if (ConnectNamedPipe(s->pipe, nullptr) == 0 && GetLastError() != ERROR_PIPE_CONNECTED)
-            return;
-        s->connected = true;
-        std::size_t at = 0;
-        for (const std::size_t n : pieces) {
-            if (WaitForSingleObject(s->stop, 0) == WAIT_OBJECT_0)
-                return;
-            DWORD written = 0;
-            WriteFile(s->pipe, data.data() + at, static_cast<DWORD>(n), &written, nullptr);
-            at += n;
-            Sleep(50);
-        }
-        if (hold_open)
-            WaitForSingleObject(s->stop, INFINITE);
-        else // until the reader has read every byte: then the end comes
-            FlushFileBuffers(s->pipe);
-        CloseHandle(s->pipe);
-        s->pipe = INVALID_HANDLE_VALUE;
-    });
-}
-
-bool PipeWriter::ok() const
-{
-    return side_->pipe != INVALID_HANDLE_VALUE;
-}
-
-PipeWriter::~PipeWriter()
-{
-    if (side_->thread.joinable()) {
-        SetEvent(side_->stop);
-        // A writer whose reader never came is let go by a reader of its own.
-        if (!side_->connected) {
-            const HANDLE h = CreateFileW(side_->name.c_str(), GENERIC_READ, 0, nullptr,
-                                         OPEN_EXISTING, 0, nullptr);
-            if (h != INVALID_HANDLE_VALUE)
-                CloseHandle(h);
-        }
-        side_->thread.join();
-    }
-    if (side_->pipe != INVALID_HANDLE_VALUE)
-        CloseHandle(side_->pipe);
-    CloseHandle(side_->stop);
-}
-
-HeldForWriting::HeldForWriting(const std::string &path)
-    : handle_(CreateFileW(fs_path(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
-{
-}
-
-bool HeldForWriting::ok() const
-{
-    return handle_ != INVALID_HANDLE_VALUE;
-}
-
-HeldForWriting::~HeldForWriting()
-{
-    if (ok())
-        CloseHandle(handle_);
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }

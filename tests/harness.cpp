@@ -1,78 +1,212 @@
 #include "harness.h"
 
+#include "files.h"
+#include "read_back.h"
+
+#include "platform/utf16.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 namespace {
 
-// What here() and pipe() put where the folder goes, for resolved() to
-// find.
+// What here() puts where the folder goes, for resolved() to find.
 constexpr char HERE[] = "\x01HERE\x01";
-constexpr char PIPE[] = "\x01PIPE\x01";
+
+// A case that makes path of bytes, passes it and names it in its line.
+Case naming(const std::string &path, std::string bytes, int status, bool on_err, std::string before,
+            std::string after)
+{
+    Case c;
+    c.file = {path, std::move(bytes), File::Bytes};
+    c.args = {path};
+    c.status = status;
+    c.on_err = on_err;
+    c.before = std::move(before);
+    c.after = std::move(after);
+    return c;
+}
+
+std::string size(unsigned width, unsigned height)
+{
+    return "(" + std::to_string(width) + "," + std::to_string(height) + ")";
+}
+
+// What a pipe or a file gets of a name: on Windows its UTF-16 as UTF-8,
+// where a lone surrogate, named by its code point's three bytes (utf16 in
+// files.h), has none and is U+FFFD (a pair is named by its four bytes);
+// elsewhere the bytes as given.
+std::string written(std::string name)
+{
+    for (std::size_t at = name.find('\xED'); WINDOWS && at != std::string::npos;
+         at = name.find('\xED', at + 1)) {
+        if (at + 2 < name.size() && (static_cast<unsigned char>(name[at + 1]) & 0xE0) == 0xA0)
+            name.replace(at, 3, "\uFFFD");
+    }
+    return name;
+}
+
+// The name a terminal shows, read back as a person reads the system's
+// escapes: on POSIX each \ooo is the byte it names; on a Windows console
+// each <U+XXXX> is the code point, and the units come back as a row names
+// them (a lone surrogate as its code point's three bytes).
+std::string read_back_name(const std::string &shown)
+{
+    if (!WINDOWS)
+        return read_back(shown);
+    const std::u16string units = read_back_utf16(shown);
+    const std::wstring wide(units.begin(), units.end());
+    std::string utf8(3 * wide.size() + 1, '\0');
+    utf8.resize(utf8_of_utf16(wide.c_str(), utf8.data(), LoneSurrogates::Kept));
+    return utf8;
+}
 
 } // namespace
+
+Case small(const std::string &path, unsigned width, unsigned height, unsigned depth)
+{
+    return naming(path, tga(width, height, depth), 1, false, "",
+                  " is small tgafile " + size(width, height));
+}
+
+Case not_small(const std::string &path, unsigned width, unsigned height, unsigned depth)
+{
+    return naming(path, tga(width, height, depth), 0, false, "",
+                  " is not small tgafile " + size(width, height));
+}
+
+Case wrong_depth(const std::string &path, unsigned depth)
+{
+    const std::string d = std::to_string(depth); // a byte's: 3 digits at most
+    return naming(path, tga(16, 16, depth), 2, true,
+                  "Wrong bitdepth (" + std::string(5 - d.size(), ' ') + d + ") : ", "");
+}
+
+Case unreadable(const std::string &path, std::string content)
+{
+    return naming(path, std::move(content), 0, true, "KESTRUM: error reading from ", "");
+}
+
+Case cant_open(const std::string &argument)
+{
+    Case c = naming(argument, "", 0, true, "KESTRUM: Can't open ", " for reading");
+    c.file.kind = File::None;
+    return c;
+}
+
+Case usage_of(std::vector<std::string> args)
+{
+    Case c = naming(args.empty() ? "" : args[0], "", 2, true, USAGE, "");
+    c.file.kind = File::None;
+    c.args = std::move(args);
+    c.named = false;
+    return c;
+}
+
+Case Case::arg(std::string argument) const
+{
+    Case c = *this;
+    c.args = {std::move(argument)};
+    return c;
+}
+
+Case Case::absolute() const
+{
+    return arg(here(file.path));
+}
+
+Case Case::pixels() const
+{
+    return bytes(file.bytes + std::string(64, '\x7F'));
+}
+
+Case Case::bytes(std::string content) const
+{
+    Case c = *this;
+    c.file.bytes = std::move(content);
+    c.file.kind = File::Bytes;
+    return c;
+}
+
+Case Case::decoy() const
+{
+    Case c = bytes(tga(16, 16, 24));
+    c.file.path = written(args.at(0));
+    return c;
+}
+
+Case Case::folder() const
+{
+    Case c = *this;
+    c.file.kind = File::Folder;
+    return c;
+}
+
+Case Case::existing() const
+{
+    Case c = *this;
+    c.file.kind = File::None;
+    return c;
+}
+
+Case Case::fifo() const
+{
+    Case c = *this;
+    c.file.kind = File::Fifo;
+    return c;
+}
+
+Case Case::fed(std::vector<std::size_t> pieces) const
+{
+    Case c = *this;
+    c.file.kind = File::Fed;
+    c.file.pieces = std::move(pieces);
+    return c;
+}
+
+Case Case::held_open() const
+{
+    Case c = *this;
+    c.file.held_open = true;
+    return c;
+}
+
+Case Case::sparse(long long size) const
+{
+    Case c = *this;
+    c.file.kind = File::Sparse;
+    c.file.size = size;
+    return c;
+}
+
+Case Case::held_for_writing() const
+{
+    Case c = *this;
+    c.file.kind = File::HeldForWriting;
+    return c;
+}
+
+Case Case::shown_as(std::string name) const
+{
+    Case c = *this;
+    c.shown = std::move(name);
+    return c;
+}
+
+Case Case::shown_as(const std::string &posix, const std::string &windows) const
+{
+    return shown_as(WINDOWS ? windows : posix);
+}
 
 std::string here(const std::string &path)
 {
     return HERE + path;
-}
-
-std::string pipe(const std::string &name)
-{
-    return PIPE + name;
-}
-
-File folder(const std::string &path)
-{
-    return {path, "", File::Folder};
-}
-
-File fifo(const std::string &path)
-{
-    return {path, "", File::Fifo};
-}
-
-File fed(const std::string &path, const std::string &bytes, std::vector<std::size_t> pieces,
-         bool held_open)
-{
-    return {path, bytes, File::Fed, std::move(pieces), held_open};
-}
-
-File sparse(const std::string &path, const std::string &bytes, long long size)
-{
-    return {path, bytes, File::Sparse, {}, false, size};
-}
-
-File held_for_writing(const std::string &path, const std::string &bytes)
-{
-    return {path, bytes, File::HeldForWriting};
-}
-
-Line out(std::string text)
-{
-    return {false, std::move(text)};
-}
-
-Line err(std::string text)
-{
-    return {true, std::move(text)};
 }
 
 void expect_exit(const Result &r, int status)
@@ -138,13 +272,10 @@ std::string on_screen(const std::string &text)
     return shown + "\r\n";
 }
 
-// pipe(...) in s made this program's named pipe, and here(...) the
-// folder, with on Windows a backslash for each slash.
+// here(...) in s made the run's folder, with on Windows a backslash for
+// each slash.
 std::string resolved(std::string s, const std::string &folder)
 {
-    if (const std::size_t at = s.find(PIPE); at != std::string::npos)
-        s.replace(at, sizeof PIPE - 1,
-                  "\\\\.\\pipe\\kestrum-e2e-" + std::to_string(process_id()) + "-");
     const std::size_t at = s.find(HERE);
     if (at == std::string::npos)
         return s;
@@ -154,146 +285,38 @@ std::string resolved(std::string s, const std::string &folder)
     return s;
 }
 
-// What holds the other end of a row's file while the tool runs.
-struct OtherEnd {
-    std::unique_ptr<PipeWriter> writer{};
-#ifdef _WIN32
-    std::unique_ptr<HeldForWriting> held{};
-#endif
+// A case as its run in folder sees it: its arguments, the first a fed
+// file's place where it is one; its line, and what a terminal shows of
+// it.
+struct Placed {
+    std::vector<std::string> args;
+    std::string line, shown;
 };
 
-// Why a row's file could not be made, and whether the test then skips.
-struct Unmade {
-    bool skip;
-    std::string why;
-};
-
-#ifdef _WIN32
-// The file f, with the folders on its path, made in folder: in the
-// extended-length form (fs_path), which takes a path of any length.
-std::optional<Unmade> make(const File &f, const std::string &folder, OtherEnd &other)
+Placed placed(const Case &c, const std::string &folder)
 {
-    if (f.kind == File::Fed) { // a named pipe, \\.\pipe\..., in no folder
-        other.writer =
-            std::make_unique<PipeWriter>(resolved(f.path, folder), f.bytes, f.pieces, f.held_open);
-        if (!other.writer->ok())
-            return Unmade{false, "cannot make the named pipe " + f.path};
-        return std::nullopt;
+    const auto place = [&](const std::string &name) {
+        const std::string s = resolved(name, folder);
+        return c.file.kind == File::Fed ? fed_path(s) : s;
+    };
+    Placed p;
+    for (const std::string &arg : c.args)
+        p.args.push_back(p.args.empty() ? place(arg) : resolved(arg, folder));
+    if (!c.named || p.args.empty()) {
+        p.line = p.shown = c.before;
+        return p;
     }
-    const std::string path = folder + "/" + f.path;
-    for (std::size_t end = f.path.find_first_of("/\\"); end != std::string::npos;
-         end = f.path.find_first_of("/\\", end + 1))
-        make_dir(folder + "/" + f.path.substr(0, end));
-    switch (f.kind) {
-    case File::Folder:
-        if (!make_dir(path))
-            return Unmade{false, "cannot make the folder " + f.path};
-        return std::nullopt;
-    case File::Fed:
-    case File::Fifo:
-        return Unmade{false, "there are no FIFOs on Windows"};
-    case File::Bytes:
-    case File::Sparse:
-    case File::HeldForWriting:
-        break;
-    }
-    if (!write_file(path, f.bytes)) {
-        // wine 8 turns a path into UTF-8 for the Unix file system, which
-        // refuses a lone surrogate: CreateFileW says there is no such file.
-        const std::wstring name = utf16(f.path);
-        const bool lone = std::any_of(name.begin(), name.end(),
-                                      [](wchar_t c) { return c >= 0xD800 && c <= 0xDFFF; });
-        if (lone && under_wine())
-            return Unmade{true, "wine cannot hold a file whose name holds a lone surrogate"};
-        return Unmade{false, "cannot make " + f.path};
-    }
-    if (f.kind == File::Sparse) {
-        std::error_code ec;
-        std::filesystem::resize_file(fs_path(path), static_cast<std::uintmax_t>(f.size), ec);
-        if (ec)
-            return Unmade{true, "this file system cannot hold a file of " + std::to_string(f.size) +
-                                    " bytes: " + ec.message()};
-    }
-    if (f.kind == File::HeldForWriting) {
-        other.held = std::make_unique<HeldForWriting>(path);
-        if (!other.held->ok())
-            return Unmade{false, "cannot hold " + f.path + " open for writing"};
-    }
-    return std::nullopt;
+    p.line = c.before + written(p.args[0]) + c.after;
+    p.shown = c.before + (c.shown.empty() ? p.args[0] : place(c.shown)) + c.after;
+    return p;
 }
-#else
-// The file f, with the folders on its path, made in folder: each relative
-// to the last, so that the path may be longer than an absolute path can
-// be (PATH_MAX).
-std::optional<Unmade> make(const File &f, const std::string &folder, OtherEnd &other)
-{
-    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    std::size_t from = 0;
-    for (std::size_t end = f.path.find('/'); dir >= 0 && end != std::string::npos;
-         end = f.path.find('/', from)) {
-        const std::string name = f.path.substr(from, end - from);
-        mkdirat(dir, name.c_str(), 0755);
-        const int next = openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        close(dir);
-        dir = next;
-        from = end + 1;
-    }
-    if (dir < 0)
-        return Unmade{false, "cannot make the folders of " + f.path};
-    const char *name = f.path.c_str() + from;
-    int made = -1;
-    switch (f.kind) {
-    case File::Folder:
-        made = mkdirat(dir, name, 0755);
-        break;
-    case File::Fifo:
-    case File::Fed: // by its whole path: macOS before 13 has no mkfifoat
-        made = mkfifo((folder + "/" + f.path).c_str(), 0644);
-        break;
-    case File::Bytes:
-    case File::Sparse:
-    case File::HeldForWriting: {
-        const int fd = openat(dir, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0)
-            break;
-        const bool written =
-            write(fd, f.bytes.data(), f.bytes.size()) == static_cast<ssize_t>(f.bytes.size());
-        const bool holed = written && (f.kind != File::Sparse || ftruncate(fd, f.size) == 0);
-        const int error = errno;
-        close(fd);
-        close(dir);
-        if (written && !holed)
-            return Unmade{true, "this file system cannot hold a file of " + std::to_string(f.size) +
-                                    " bytes: " + std::strerror(error)};
-        if (!written)
-            return Unmade{false, "cannot write " + f.path + ": " + std::strerror(error)};
-        return std::nullopt;
-    }
-    }
-    const int error = errno;
-    close(dir);
-    // A file system may refuse a name that is not UTF-8, as macOS's APFS
-    // does; the rows that need such a file then skip.
-    if (made != 0 && error == EILSEQ)
-        return Unmade{true, "this file system takes only UTF-8 names"};
-    if (made != 0)
-        return Unmade{false, "cannot make " + f.path + ": " + std::strerror(error)};
-    if (f.kind == File::Fed) {
-        other.writer =
-            std::make_unique<PipeWriter>(folder + "/" + f.path, f.bytes, f.pieces, f.held_open);
-        if (!other.writer->ok())
-            return Unmade{false, "cannot start the FIFO's writer"};
-    }
-    return std::nullopt;
-}
-#endif
 
-// One run of a row's arguments in a fresh folder, where its file is made
-// first: what it left, and the folder's path; nothing where the file could
-// not be made, the test then skipped or failed, saying why.
+// One run of a case in a fresh folder, where its file is made first: what
+// it left, and the case as placed there; nothing where the file could not
+// be made, the test then skipped or failed, saying why.
 struct Run {
     Result result;
-    std::string folder;
+    Placed placed;
 };
 
 void report(const Unmade &why)
@@ -303,58 +326,49 @@ void report(const Unmade &why)
     ADD_FAILURE() << why.why;
 }
 
-std::optional<Run> run_in_a_folder(const File &file, const std::vector<std::string> &args, Sink out,
-                                   Sink err)
+// The stream a case's line goes to and the other, as a run's sinks.
+struct Sinks {
+    Sink line, other;
+};
+
+std::optional<Run> run_case(const Case &c, Sinks sinks)
 {
     const TempDir dir;
     if (!dir.ok()) {
         ADD_FAILURE() << "cannot make a temporary folder";
         return std::nullopt;
     }
-    OtherEnd other;
-    if (!file.path.empty()) {
-        if (const std::optional<Unmade> why = make(file, dir.path(), other)) {
-            report(*why);
-            return std::nullopt;
-        }
+    const Made made = make(c.file, dir.path());
+    if (made.unmade) {
+        report(*made.unmade);
+        return std::nullopt;
     }
     Launch l;
-    for (const std::string &arg : args)
-        l.args.push_back(resolved(arg, dir.path()));
-    l.out = out;
-    l.err = err;
-    return Run{run_child(dir.path(), l), dir.path()};
+    Placed p = placed(c, dir.path());
+    l.args = p.args;
+    l.out = c.on_err ? sinks.other : sinks.line;
+    l.err = c.on_err ? sinks.line : sinks.other;
+    return Run{run_child(dir.path(), l), std::move(p)};
 }
 
-// The stream a row's line goes to and the other, as a run's sinks.
-struct Sinks {
-    Sink line, other;
-};
-
-std::optional<Run> run_row(const Row &row, Sinks sinks)
+const std::string &line_stream(const Case &c, const Result &r)
 {
-    return row.line.on_err ? run_in_a_folder(row.file, row.args, sinks.other, sinks.line)
-                           : run_in_a_folder(row.file, row.args, sinks.line, sinks.other);
+    return c.on_err ? r.err : r.out;
 }
 
-const std::string &line_stream(const Row &row, const Result &r)
+const std::string &other_stream(const Case &c, const Result &r)
 {
-    return row.line.on_err ? r.err : r.out;
+    return c.on_err ? r.out : r.err;
 }
 
-const std::string &other_stream(const Row &row, const Result &r)
+const char *line_name(const Case &c)
 {
-    return row.line.on_err ? r.out : r.err;
+    return c.on_err ? "stderr" : "stdout";
 }
 
-const char *line_name(const Row &row)
+const char *other_name(const Case &c)
 {
-    return row.line.on_err ? "stderr" : "stdout";
-}
-
-const char *other_name(const Row &row)
-{
-    return row.line.on_err ? "stdout" : "stderr";
+    return c.on_err ? "stdout" : "stderr";
 }
 
 // Sizes, not bytes, on failure: a line may be 100 kB long.
@@ -369,76 +383,74 @@ std::string sizes(const std::vector<std::string> &writes)
 // One run, the line's stream to a pipe or a file: the status, the line
 // byte for byte, and nothing from the other stream, which may be the
 // terminal.
-void expect_sent(const Row &row, Sinks sinks)
+void expect_sent(const Case &c, Sinks sinks)
 {
-    const std::optional<Run> run = run_row(row, sinks);
+    const std::optional<Run> run = run_case(c, sinks);
     if (!run)
         return;
-    expect_exit(run->result, row.status);
-    expect_bytes(line_name(row), line_stream(row, run->result),
-                 sent(resolved(row.line.text, run->folder)));
+    expect_exit(run->result, c.status);
+    expect_bytes(line_name(c), line_stream(c, run->result), sent(run->placed.line));
     if (sinks.other == Sink::Terminal)
         expect_bytes("the terminal", run->result.terminal, "");
     else
-        expect_bytes(other_name(row), other_stream(row, run->result), "");
+        expect_bytes(other_name(c), other_stream(c, run->result), "");
 }
 
 } // namespace
 
-void expect_through_pipes(const Row &row)
+void expect_through_pipes(const Case &c)
 {
     {
         SCOPED_TRACE("both streams to pipes");
-        expect_sent(row, {Sink::Capture, Sink::Capture});
+        expect_sent(c, {Sink::Capture, Sink::Capture});
     }
     // Each line is one write, whatever its length: probes run in parallel
     // on one pipe then never cut into each other's lines. A SOCK_SEQPACKET
     // sink keeps the writes apart, as a pipe does not. A writer cuts a line,
     // if at all, where a buffer of its ends, and the smallest a C library
-    // uses is 1,024 bytes: the rows whose line is as long, or is two lines,
-    // run so.
-    const bool could_be_cut =
-        row.line.text.size() >= 1024 || row.line.text.find('\n') != std::string::npos;
-    if (!could_be_cut || !writes_sink_available())
+    // uses is 1,024 bytes: the cases whose line is as long, or is two
+    // lines, run so.
+    const std::string line = placed(c, "").line;
+    const bool could_be_cut = line.size() >= 1024 || line.find('\n') != std::string::npos;
+    if (!could_be_cut || !sink_available(Sink::Writes))
         return;
     SCOPED_TRACE("both streams to sinks that keep each write apart");
-    const std::optional<Run> run = run_row(row, {Sink::Writes, Sink::Writes});
+    const std::optional<Run> run = run_case(c, {Sink::Writes, Sink::Writes});
     if (!run)
         return;
     const Result &r = run->result;
-    expect_exit(r, row.status);
-    const std::vector<std::string> one{sent(resolved(row.line.text, run->folder))};
-    const std::vector<std::string> &line_writes = row.line.on_err ? r.err_writes : r.out_writes;
-    const std::vector<std::string> &other_writes = row.line.on_err ? r.out_writes : r.err_writes;
-    EXPECT_TRUE(line_writes == one) << line_name(row) << " had " << sizes(line_writes)
+    expect_exit(r, c.status);
+    const std::vector<std::string> one{sent(run->placed.line)};
+    const std::vector<std::string> &line_writes = c.on_err ? r.err_writes : r.out_writes;
+    const std::vector<std::string> &other_writes = c.on_err ? r.out_writes : r.err_writes;
+    EXPECT_TRUE(line_writes == one) << line_name(c) << " had " << sizes(line_writes)
                                     << ", where it should have one of " << one[0].size();
-    EXPECT_TRUE(other_writes.empty()) << other_name(row) << " had " << sizes(other_writes);
+    EXPECT_TRUE(other_writes.empty()) << other_name(c) << " had " << sizes(other_writes);
 }
 
-void expect_on_a_terminal(const Row &row)
+void expect_on_a_terminal(const Case &c)
 {
+    // No two names show alike.
+    if (!c.shown.empty() && !c.args.empty())
+        expect_bytes("the shown name, read back,", read_back_name(c.shown), c.args.at(0));
     {
-        SCOPED_TRACE(std::string(line_name(row)) + " to a file, " + other_name(row) +
-                     " on a terminal");
-        expect_sent(row, {Sink::File, Sink::Terminal});
+        SCOPED_TRACE(std::string(line_name(c)) + " to a file, " + other_name(c) + " on a terminal");
+        expect_sent(c, {Sink::File, Sink::Terminal});
     }
-    SCOPED_TRACE(std::string(line_name(row)) + " on a terminal, " + other_name(row) + " to a pipe");
-    const std::optional<Run> run = run_row(row, {Sink::Terminal, Sink::Capture});
+    SCOPED_TRACE(std::string(line_name(c)) + " on a terminal, " + other_name(c) + " to a pipe");
+    const std::optional<Run> run = run_case(c, {Sink::Terminal, Sink::Capture});
     if (!run)
         return;
-    expect_exit(run->result, row.status);
-    const std::string &shown = row.shown.empty() ? row.line.text : row.shown;
-    expect_bytes("the terminal", run->result.terminal, on_screen(resolved(shown, run->folder)));
-    expect_bytes(other_name(row), other_stream(row, run->result), "");
+    expect_exit(run->result, c.status);
+    expect_bytes("the terminal", run->result.terminal, on_screen(run->placed.shown));
+    expect_bytes(other_name(c), other_stream(c, run->result), "");
 }
 
-void expect_status_stands(const LostRow &row)
+void expect_status_stands(const Case &c, Sink sink)
 {
-#ifndef _WIN32
-    if (row.sink == Sink::DevFull && access("/dev/full", W_OK) != 0)
-        GTEST_SKIP() << "there is no /dev/full here (macOS has none)";
-#endif
-    const std::optional<Run> run = run_in_a_folder(row.file, row.args, row.sink, row.sink);
+    if (!sink_available(sink))
+        GTEST_SKIP() << "no such sink here (macOS has no /dev/full)";
+    const std::optional<Run> run = run_case(c, {sink, sink});
     if (run)
-        expect_exit(run->result, row.status);
+        expect_exit(run->result, c.status);
 }

@@ -1,4 +1,3 @@
-#include "fixtures.h"
 #include "platform/shown.h"
 #include "platform/shown_table.h"
 #include "platform/utf16.h"

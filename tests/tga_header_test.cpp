@@ -1,3 +1,4 @@
+#include "files.h"
 #include "fixtures.h"
 #include "probe/probe.h"
 #include "table.h"
