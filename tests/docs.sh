@@ -21,7 +21,8 @@
 #   KESTRUM_TEXTS  the build's folder of the texts the Windows zip
 #       carries beside README.md (which the package check reads): the
 #       licence, the manual as text and the batch file, each plain CR LF
-#       text, made from LICENSE, man/kestrum.1 and README.md
+#       text, made from LICENSE, man/kestrum.1 and README.md; the manual
+#       as text is the whole page, every section and example line of it
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 said=()
@@ -120,14 +121,19 @@ if [[ -f ${KESTRUM_TEXTS:-}/kestrum.txt ]]; then
         fi
     done
     grep -q '^MIT License' LICENSE.txt || fail "LICENSE.txt is not the licence"
-    grep -q '^EXIT STATUS' kestrum.txt || fail "kestrum.txt is not the manual"
-    # Its examples are for cmd and PowerShell.
-    for want in '%ERRORLEVEL%' '$LASTEXITCODE' 'atlas.cmd' 'OutputEncoding' 'extended-length'; do
-        grep -q -F "$want" kestrum.txt || fail "kestrum.txt does not hold '$want'"
+    # The manual is the one page of every build: each of its sections, and
+    # each line of its examples, sh's and cmd's and PowerShell's alike.
+    manual=$(tr -d '\r' <kestrum.txt | sed 's/^ *//')
+    while IFS= read -r want; do
+        grep -q -x -F "$want" <<<"$manual" || fail "kestrum.txt does not hold the manual's heading '$want'"
+    done < <(sed -n -E 's/^\.S[HS] +"?([^"]*)"?$/\1/p' "$src/man/kestrum.1")
+    while IFS= read -r want; do
+        grep -q -x -F "$want" <<<"$manual" || fail "kestrum.txt does not hold the manual's example line '$want'"
+    done < <(sed -n '/^\.EX$/,/^\.EE$/{/^\.E[XE]$/d;p}' "$src/man/kestrum.1" |
+        sed 's/\\-/-/g; s/\\(aq/'"'"'/g; s/\\e/\\/g; s/^ *//')
+    for want in '%ERRORLEVEL%' '$LASTEXITCODE' 'status=$?' 'extended-length' '<U+202E>' 'render\0001.tga'; do
+        grep -q -F "$want" <<<"$manual" || fail "kestrum.txt does not hold '$want'"
     done
-    if grep -n -E '/dev/null|xargs|nproc|\$\?|file\(1\)|case \$' kestrum.txt; then
-        fail "kestrum.txt holds the lines above, which are for sh"
-    fi
     # The batch file is the README's, as the README shows it.
     readme_block bat 1 | sed 's/$/\r/' | cmp -s - atlas.cmd || fail "atlas.cmd is not the README's batch file"
     said+=("the zip's LICENSE.txt, kestrum.txt and atlas.cmd")
