@@ -33,7 +33,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     # underline or overstrike.
     find_program(KESTRUM_GROFF groff REQUIRED)
     add_custom_command(OUTPUT kestrum.man.txt
-        COMMAND ${KESTRUM_GROFF} -t -man -Tascii -P-cbou -rwindows=1
+        COMMAND ${KESTRUM_GROFF} -t -man -Tascii -P-cbou
             ${PROJECT_SOURCE_DIR}/man/kestrum.1
             > kestrum.man.txt
         DEPENDS ${PROJECT_SOURCE_DIR}/man/kestrum.1)

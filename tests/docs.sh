@@ -6,7 +6,14 @@
 #       (the one whose headings include processor, .deb, .rpm, tarball and
 #       kernel at least, its columns found by those) has one row for each
 #       Linux row there, with its Debian and RPM architecture and its
-#       tarball's ARCH, each in backticks, or an en dash for no .rpm
+#       tarball's ARCH, each in backticks, or an en dash for no .rpm; and
+#       its prose names them as the table there does: where it names a
+#       release file with ARCH (kestrum_V_ARCH.deb, kestrum-V-1.ARCH.rpm,
+#       kestrum-V-Linux-ARCH-static.tar.gz), the list after "ARCH is ...:"
+#       names, each in backticks, every Debian, RPM or archive name of the
+#       Linux rows (a bracket "(for `x`)" gives what uname -m says
+#       instead), and each release file it names outright, the Windows
+#       zips too, is one the table gives a processor
 #   KESTRUM_BINARY, KESTRUM_DEB_ARCH  a static Linux binary, and its row's
 #       Debian architecture: the least kernel the README gives there is
 #       the one its ELF note records (NT_GNU_ABI_TAG, glibc's), or says
@@ -14,10 +21,13 @@
 #   KESTRUM_TEXTS  the build's folder of the texts the Windows zip
 #       carries beside README.md (which the package check reads): the
 #       licence, the manual as text and the batch file, each plain CR LF
-#       text, made from LICENSE, man/kestrum.1 and README.md
+#       text, made from LICENSE, man/kestrum.1 and README.md; the manual
+#       as text is the whole page, every section and example line of it
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 said=()
+lists=0
+named=0
 
 # The README's processor table, a line for each row: the .deb, .rpm,
 # tarball and kernel cells, tab-separated, as written.
@@ -52,6 +62,40 @@ if [[ -n ${KESTRUM_PROCESSORS:-} ]]; then
     [[ $got == "$want" ]] ||
         fail "the README's processor table is not cmake/processors.txt's (< the table, > the README):"$'\n'"$(diff <(echo "$want") <(echo "$got") || true)"
     said+=("the README's processor table names each of the $(wc -l <<<"$want") Linux processors as cmake/processors.txt does")
+
+    # processors COLUMN [SYSTEM]: that column of processors.txt's rows of
+    # the system (Linux unless named), one a line, sorted.
+    processors() {
+        awk -v c="$1" -v sys="${2:-Linux}" '/^#/ { next }
+            !n { for (i = 1; i <= NF; i++) col[$i] = i; n = 1; next }
+            $col["system"] == sys && $col[c] != "-" { print $col[c] }' "$KESTRUM_PROCESSORS" | sort -u
+    }
+    # The release files as the README names them: the column of
+    # processors.txt that ARCH is, the system, and the file, a regular
+    # expression in which ARCH stands for the processor's name.
+    kinds=('deb Linux kestrum_[0-9.]+_ARCH\.deb' 'rpm Linux kestrum-[0-9.]+-1\.ARCH\.rpm'
+        'archive Linux kestrum-[0-9.]+-Linux-ARCH-static\.tar\.gz' 'archive Windows kestrum-[0-9.]+-ARCH\.zip')
+    for kind in "${kinds[@]}"; do
+        read -r column system file <<<"$kind"
+        # Each list: on a line that names the file with ARCH, what follows
+        # "ARCH is ...:" to the end of its sentence or table cell, less the
+        # brackets "(for `x`)"; its names are those in backticks.
+        while IFS= read -r list; do
+            got=$(grep -o -E '`[^` ]+`' <<<"$list" | tr -d '`' | sort -u)
+            [[ $got == "$(processors "$column" "$system")" ]] ||
+                fail "the README's list of what ARCH is in $file is not cmake/processors.txt's (< the table, > the README):"$'\n'"$(diff <(processors "$column" "$system") <(echo "$got") || true)"
+            lists=$((lists + 1))
+        done < <(grep -E "$file" "$src/README.md" | sed -n -E 's/.*ARCH is [^:]*: ([^|;]*).*/\1/p' |
+            sed -E 's/\. .*//; s/\(for `[^`]*`\)//g')
+        # Each file named outright names a processor of its column.
+        while IFS= read -r arch; do
+            grep -q -x -F "$arch" <(processors "$column" "$system") ||
+                fail "the README names a $system $column file for $arch, a processor that cmake/processors.txt does not have"
+            named=$((named + 1))
+        done < <(grep -o -E "${file/ARCH/[a-z0-9_]+}" "$src/README.md" | sed -E "s/^${file/ARCH/([a-z0-9_]+)}\$/\\1/" | sort -u)
+    done
+    ((lists >= 3)) || fail "the README lists what ARCH is for $lists kinds of Linux file, not for each of the .deb, .rpm and tarball"
+    said+=("the README's $lists lists of what ARCH is, and the $named release files it names, as cmake/processors.txt has them")
 fi
 
 if [[ -n ${KESTRUM_BINARY:-} ]]; then
@@ -77,14 +121,19 @@ if [[ -f ${KESTRUM_TEXTS:-}/kestrum.txt ]]; then
         fi
     done
     grep -q '^MIT License' LICENSE.txt || fail "LICENSE.txt is not the licence"
-    grep -q '^EXIT STATUS' kestrum.txt || fail "kestrum.txt is not the manual"
-    # Its examples are for cmd and PowerShell.
-    for want in '%ERRORLEVEL%' '$LASTEXITCODE' 'atlas.cmd' 'OutputEncoding' 'extended-length'; do
-        grep -q -F "$want" kestrum.txt || fail "kestrum.txt does not hold '$want'"
+    # The manual is the one page of every build: each of its sections, and
+    # each line of its examples, sh's and cmd's and PowerShell's alike.
+    manual=$(tr -d '\r' <kestrum.txt | sed 's/^ *//')
+    while IFS= read -r want; do
+        grep -q -x -F "$want" <<<"$manual" || fail "kestrum.txt does not hold the manual's heading '$want'"
+    done < <(sed -n -E 's/^\.S[HS] +"?([^"]*)"?$/\1/p' "$src/man/kestrum.1")
+    while IFS= read -r want; do
+        grep -q -x -F "$want" <<<"$manual" || fail "kestrum.txt does not hold the manual's example line '$want'"
+    done < <(sed -n '/^\.EX$/,/^\.EE$/{/^\.E[XE]$/d;p}' "$src/man/kestrum.1" |
+        sed 's/\\-/-/g; s/\\(aq/'"'"'/g; s/\\e/\\/g; s/^ *//')
+    for want in '%ERRORLEVEL%' '$LASTEXITCODE' 'status=$?' 'extended-length' '<U+202E>' 'render\0001.tga'; do
+        grep -q -F "$want" <<<"$manual" || fail "kestrum.txt does not hold '$want'"
     done
-    if grep -n -E '/dev/null|xargs|nproc|\$\?|file\(1\)|case \$' kestrum.txt; then
-        fail "kestrum.txt holds the lines above, which are for sh"
-    fi
     # The batch file is the README's, as the README shows it.
     readme_block bat 1 | sed 's/$/\r/' | cmp -s - atlas.cmd || fail "atlas.cmd is not the README's batch file"
     said+=("the zip's LICENSE.txt, kestrum.txt and atlas.cmd")

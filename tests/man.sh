@@ -1,10 +1,38 @@
 #!/usr/bin/env bash
-# man.sh: the manual page formats without a single groff warning, as the
-# Linux packages ship it and as the Windows zip's text (-rwindows=1).
+# man.sh: the manual page, one for every build, as man shows it (-Tutf8)
+# and as the Windows zip's text is made from it (-Tascii), at each width
+# from 60 to 100 columns: it formats without a single groff warning, and
+# no line ends in a hyphen that groff inserted, which would break a
+# literal such as \033]0;title\007 or [Console]::OutputEncoding across two
+# lines. To find those, groff is told to insert a character the page does
+# not hold (.shc), which leaves every line break where it was. Nor does a
+# table row leave a gap of blank lines. The page holds no conditional
+# text, so both renderings hold the same sections.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-for settings in "" -rwindows=1; do
-    log=$(groff -t -man -ww -z $settings "$src/man/kestrum.1" 2>&1)
-    [[ -z $log ]] || fail "groff ${settings:-as the packages ship it} warns:"$'\n'"$log"
+page=$src/man/kestrum.1
+mark='@'
+! grep -q -F "$mark" "$page" || abort "the page holds $mark, which this check takes for an inserted hyphen"
+if grep -n -E '^[.'\''] *(if|ie|el)\b' "$page"; then
+    fail "the page has the conditional text above: every build gets one page"
+fi
+want=$(sed -n -E 's/^\.S[HS] +"?([^"]*)"?$/\1/p' "$page")
+for device in utf8 ascii; do
+    for ((width = 60; width <= 100; width++)); do
+        log=$(printf '.shc %s\n' "$mark" | cat - "$page" |
+            groff -t -man -ww -T"$device" -P-cbou -rLL="$width"n -rLT="$width"n 2>&1 >"$tmp/page.txt") || true
+        [[ -z $log ]] || fail "groff -T$device at $width columns warns:"$'\n'"$log"
+        broken=$(grep -n -A1 -F "$mark" "$tmp/page.txt" || true)
+        [[ -z $broken ]] || fail "at $width columns (-T$device) groff breaks a word with a hyphen:"$'\n'"$broken"
+        # Three blank lines come after the title and before the footer
+        # alone: more in between is the end of a page inside a table row.
+        gap=$(awk 'NF == 0 { n++; next } n > 2 && NR > 6 { print NR - n ": " n " blank lines" } { n = 0 }' \
+            "$tmp/page.txt" | sed '$d')
+        [[ -z $gap ]] || fail "at $width columns (-T$device) the page has gaps at these lines:"$'\n'"$gap"
+    done
+    # The headings, in order: the sections and subsections of the page.
+    got=$(grep -E '^(   )?[^ ]' "$tmp/page.txt" | sed -n '2,$p' | sed '$d' | sed 's/^ *//')
+    [[ $got == "$want" ]] ||
+        fail "-T$device shows these headings, not the page's:"$'\n'"$(diff <(echo "$want") <(echo "$got") || true)"
 done
-finish "man/kestrum.1 formats without a warning"
+finish "man/kestrum.1 formats without a warning, a gap or a word broken with a hyphen, at 60 to 100 columns, as text and as UTF-8, with the same $(wc -l <<<"$want") headings"
