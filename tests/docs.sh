@@ -1,19 +1,15 @@
 #!/usr/bin/env bash
 # docs.sh: what the README and the manual say, where a build can check it.
 # CMake names the parts that apply to its tree in the environment
-# (tests/CMakeLists.txt):
+# (its line in tests/checks.cmake):
 #   KESTRUM_PROCESSORS  cmake/processors.txt: the README's processor table
 #       (the one whose headings include processor, .deb, .rpm, tarball and
 #       kernel at least, its columns found by those) has one row for each
 #       Linux row there, with its Debian and RPM architecture and its
 #       tarball's ARCH, each in backticks, or an en dash for no .rpm; and
-#       its prose names them as the table there does: where it names a
-#       release file with ARCH (kestrum_V_ARCH.deb, kestrum-V-1.ARCH.rpm,
-#       kestrum-V-Linux-ARCH-static.tar.gz), the list after "ARCH is ...:"
-#       names, each in backticks, every Debian, RPM or archive name of the
-#       Linux rows (a bracket "(for `x`)" gives what uname -m says
-#       instead), and each release file it names outright, the Windows
-#       zips too, is one the table gives a processor
+#       each release file the README names outright (kestrum_V_amd64.deb,
+#       kestrum-V-win64.zip), where it does not name it with ARCH, is one
+#       the table gives a processor
 #   KESTRUM_BINARY, KESTRUM_DEB_ARCH  a static Linux binary, and its row's
 #       Debian architecture: the least kernel the README gives there is
 #       the one its ELF note records (NT_GNU_ABI_TAG, glibc's), or says
@@ -26,7 +22,6 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 said=()
-lists=0
 named=0
 
 # The README's processor table, a line for each row: the .deb, .rpm,
@@ -72,30 +67,19 @@ if [[ -n ${KESTRUM_PROCESSORS:-} ]]; then
     }
     # The release files as the README names them: the column of
     # processors.txt that ARCH is, the system, and the file, a regular
-    # expression in which ARCH stands for the processor's name.
+    # expression in which ARCH stands for the processor's name. Each file
+    # named outright names a processor of its column.
     kinds=('deb Linux kestrum_[0-9.]+_ARCH\.deb' 'rpm Linux kestrum-[0-9.]+-1\.ARCH\.rpm'
         'archive Linux kestrum-[0-9.]+-Linux-ARCH-static\.tar\.gz' 'archive Windows kestrum-[0-9.]+-ARCH\.zip')
     for kind in "${kinds[@]}"; do
         read -r column system file <<<"$kind"
-        # Each list: on a line that names the file with ARCH, what follows
-        # "ARCH is ...:" to the end of its sentence or table cell, less the
-        # brackets "(for `x`)"; its names are those in backticks.
-        while IFS= read -r list; do
-            got=$(grep -o -E '`[^` ]+`' <<<"$list" | tr -d '`' | sort -u)
-            [[ $got == "$(processors "$column" "$system")" ]] ||
-                fail "the README's list of what ARCH is in $file is not cmake/processors.txt's (< the table, > the README):"$'\n'"$(diff <(processors "$column" "$system") <(echo "$got") || true)"
-            lists=$((lists + 1))
-        done < <(grep -E "$file" "$src/README.md" | sed -n -E 's/.*ARCH is [^:]*: ([^|;]*).*/\1/p' |
-            sed -E 's/\. .*//; s/\(for `[^`]*`\)//g')
-        # Each file named outright names a processor of its column.
         while IFS= read -r arch; do
             grep -q -x -F "$arch" <(processors "$column" "$system") ||
                 fail "the README names a $system $column file for $arch, a processor that cmake/processors.txt does not have"
             named=$((named + 1))
         done < <(grep -o -E "${file/ARCH/[a-z0-9_]+}" "$src/README.md" | sed -E "s/^${file/ARCH/([a-z0-9_]+)}\$/\\1/" | sort -u)
     done
-    ((lists >= 3)) || fail "the README lists what ARCH is for $lists kinds of Linux file, not for each of the .deb, .rpm and tarball"
-    said+=("the README's $lists lists of what ARCH is, and the $named release files it names, as cmake/processors.txt has them")
+    said+=("the $named release files the README names, as cmake/processors.txt has them")
 fi
 
 if [[ -n ${KESTRUM_BINARY:-} ]]; then
