@@ -36,8 +36,8 @@ kestrum_check(empty_root empty_root.sh ${kestrum} WHEN shipped_here static)
 kestrum_check(hardening hardening.sh ${kestrum} ${linking} ${hardening_objdump} WHEN hardened NEEDS ${hardening_tools})
 # A 32-bit glibc build imports the large-file calls.
 kestrum_check(largefile largefile.sh ${kestrum} WHEN linux_32_dynamic NEEDS readelf)
-# What the README says of the processors and kernels, and the manual as the
-# zip carries it.
+# What the README says of the processors, the kernels and the files of
+# this tree with this version, and the manual as the zip carries it.
 kestrum_check(docs docs.sh WHEN documented NEEDS awk sort diff grep sed cmp readelf ENV ${docs_env})
 # The tree's packages, made once by one cpack run, which every check of
 # them and the release read.

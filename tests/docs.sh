@@ -14,6 +14,11 @@
 #       Debian architecture: the least kernel the README gives there is
 #       the one its ELF note records (NT_GNU_ABI_TAG, glibc's), or says
 #       where the figure comes from where it records none (musl's)
+#   KESTRUM_DOWNLOADS  the files of a tree that makes an archive, as its
+#       packages name them: the README names each with this version,
+#       outright or with ARCH for its processor (a macOS tarball by the
+#       universal one the release makes of it), so that a new version or
+#       a renamed file shows where the README still names the old one
 #   KESTRUM_TEXTS  the build's folder of the texts the Windows zip
 #       carries beside README.md (which the package check reads): the
 #       licence, the manual as text and the batch file, each plain CR LF
@@ -96,6 +101,17 @@ if [[ -n ${KESTRUM_BINARY:-} ]]; then
 fi
 
 # The texts the zip carries: plain text for Windows.
+if [[ -n ${KESTRUM_DOWNLOADS:-} ]]; then
+    for file in $KESTRUM_DOWNLOADS; do
+        outright=$(sed -E 's/-macOS-[a-z0-9_]+[.]tar[.]gz$/-macOS-universal.tar.gz/' <<<"$file")
+        by_arch=$(sed -E 's/_[a-z0-9]+[.]deb$/_ARCH.deb/; s/-1[.][a-z0-9_]+[.]rpm$/-1.ARCH.rpm/;
+            s/-Linux-[a-z0-9_]+-static[.]tar[.]gz$/-Linux-ARCH-static.tar.gz/' <<<"$file")
+        grep -q -F -e "\`$outright\`" -e "\`$by_arch\`" "$src/README.md" ||
+            fail "the README names no \`$outright\`, nor \`$by_arch\`, for $file that this tree makes"
+    done
+    said+=("the README names this tree's $KESTRUM_DOWNLOADS")
+fi
+
 if [[ -f ${KESTRUM_TEXTS:-}/kestrum.txt ]]; then
     cd "$KESTRUM_TEXTS"
     for text in LICENSE.txt kestrum.txt atlas.cmd; do
