@@ -14,6 +14,9 @@
 #       Debian architecture: the least kernel the README gives there is
 #       the one its ELF note records (NT_GNU_ABI_TAG, glibc's), or says
 #       where the figure comes from where it records none (musl's)
+#   KESTRUM_MACOS_BINARY, KESTRUM_OBJDUMP  a released macOS binary, and
+#       an objdump that reads Mach-O: the README names the least macOS it
+#       asks for ("macOS 11.7 or later")
 #   KESTRUM_DOWNLOADS  the files of a tree that makes an archive, as its
 #       packages name them: the README names each with this version,
 #       outright or with ARCH for its processor (a macOS tarball by the
@@ -101,6 +104,14 @@ if [[ -n ${KESTRUM_BINARY:-} ]]; then
 fi
 
 # The texts the zip carries: plain text for Windows.
+if [[ -n ${KESTRUM_MACOS_BINARY:-} ]]; then
+    minos=$("$KESTRUM_OBJDUMP" --macho --private-headers "$KESTRUM_MACOS_BINARY" | awk '$1 == "minos" { print $2; exit }')
+    [[ -n $minos ]] || fail "$KESTRUM_MACOS_BINARY names no least macOS (LC_BUILD_VERSION)"
+    grep -q -F "macOS $minos or later" "$src/README.md" ||
+        fail "the README does not say macOS $minos or later, the least the binary asks for"
+    said+=("the README names macOS $minos, the least the binary asks for")
+fi
+
 if [[ -n ${KESTRUM_DOWNLOADS:-} ]]; then
     for file in $KESTRUM_DOWNLOADS; do
         outright=$(sed -E 's/-macOS-[a-z0-9_]+[.]tar[.]gz$/-macOS-universal.tar.gz/' <<<"$file")
