@@ -7,7 +7,8 @@
 # lines. To find those, groff is told to insert a character the page does
 # not hold (.shc), which leaves every line break where it was. Nor does a
 # table row leave a gap of blank lines. The page holds no conditional
-# text, so both renderings hold the same sections.
+# text, so both renderings hold the same sections. Its list of the code
+# points escaped in full is platform/shown_table.h's, range for range.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 page=$src/man/kestrum.1
@@ -35,4 +36,11 @@ for device in utf8 ascii; do
     [[ $got == "$want" ]] ||
         fail "-T$device shows these headings, not the page's:"$'\n'"$(diff <(echo "$want") <(echo "$got") || true)"
 done
-finish "man/kestrum.1 formats without a warning, a gap or a word broken with a hyphen, at 60 to 100 columns, as text and as UTF-8, with the same $(wc -l <<<"$want") headings"
+# The list "In full, the code points escaped ...", as U+X or U+X to U+Y
+# items, against the table's ranges.
+listed=$(sed -n '/^In full, the code points escaped/,/\.$/p' "$page" | tr '\n' ' ' |
+    grep -o -E 'U\+[0-9A-F]{4,6}( to U\+[0-9A-F]{4,6})?' | sed -E 's/^U\+([0-9A-F]+)$/\1 \1/; s/U\+//g; s/ to / /')
+table=$(sed -n -E 's/^ *\{0x([0-9A-F]+), 0x([0-9A-F]+)\},$/\1 \2/p' "$src/platform/shown_table.h")
+[[ -n $listed && $listed == "$table" ]] ||
+    fail "the page's list of the escaped code points is not platform/shown_table.h's (< the table, > the page):"$'\n'"$(diff <(echo "$table") <(echo "$listed") || true)"
+finish "man/kestrum.1 formats without a warning, a gap or a word broken with a hyphen, at 60 to 100 columns, as text and as UTF-8, with the same $(wc -l <<<"$want") headings, and its list of the escaped code points the table's"
