@@ -29,7 +29,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     # does not write over README.md.
     kestrum_crlf_copy(${PROJECT_SOURCE_DIR}/README.md zip/README.md)
     kestrum_crlf_copy(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
-    # The manual as plain text, with its Windows examples: no bold,
+    # The manual as plain text, the same page man shows: no bold,
     # underline or overstrike.
     find_program(KESTRUM_GROFF groff REQUIRED)
     add_custom_command(OUTPUT kestrum.man.txt
