@@ -9,8 +9,8 @@
 // it starts an escape, and every backslash as itself; a name that needs
 // no escaping shows as it is; and the shown form read back
 // (tests/read_back.h) is the name, so no two names show alike.
-#include "platform/shown.h"
-#include "platform/utf16.h"
+#include "text/shown.h"
+#include "text/utf16.h"
 #include "tests/read_back.h"
 
 #include <algorithm>

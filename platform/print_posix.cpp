@@ -1,6 +1,6 @@
 #include "platform/print.h"
 
-#include "platform/shown.h"
+#include "text/shown.h"
 
 #include <cstdarg>
 #include <cstdio>

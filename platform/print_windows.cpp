@@ -1,7 +1,7 @@
 #include "platform/print.h"
 
-#include "platform/shown.h"
-#include "platform/utf16.h"
+#include "text/shown.h"
+#include "text/utf16.h"
 #include "platform/windows_limits.h"
 
 #include <cstdarg>

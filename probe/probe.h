@@ -8,6 +8,15 @@
 inline constexpr unsigned MIN_PIXEL_DEPTH = 24;
 inline constexpr unsigned SMALL_LIMIT = 32; // inclusive: 32 is small, 33 is not
 
+// What reading a file's header came to: the header is meaningful only
+// when status is Ok.
+enum class ReadStatus { Ok, OpenFailed, ReadFailed };
+
+struct TgaReadResult {
+    ReadStatus status;
+    TgaHeader header;
+};
+
 enum class SizeVerdict { WrongDepth, Small, NotSmall };
 
 // The answer scripts branch on. 0 also stands for an unreadable file and

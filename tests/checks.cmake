@@ -14,7 +14,7 @@
 kestrum_check(format format.sh WHEN sources NEEDS clang-format)
 # The manual formats without a groff warning, and no line breaks a literal.
 kestrum_check(man man.sh WHEN sources NEEDS groff=groff-base)
-# platform/shown_table.h is what Unicode's data makes.
+# text/shown_table.h is what Unicode's data makes.
 kestrum_check(unicode unicode.sh WHEN sources NEEDS awk sort diff /usr/share/unicode/DerivedCoreProperties.txt=unicode-data)
 # The hosted workflow lints clean and runs the README's own lines.
 kestrum_check(workflow workflow.sh WHEN sources NEEDS node=npm npm tar)

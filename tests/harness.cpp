@@ -3,7 +3,7 @@
 #include "files.h"
 #include "read_back.h"
 
-#include "platform/utf16.h"
+#include "text/utf16.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 # page does not hold (.shc), which leaves every line break where it was.
 # Nor does a table row leave a gap of blank lines. The page holds no conditional
 # text, so both renderings hold the same sections. Its list of the code
-# points escaped in full is platform/shown_table.h's, range for range.
+# points escaped in full is text/shown_table.h's, range for range.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 page=$src/man/kestrum.1
@@ -41,7 +41,7 @@ done
 # items, against the table's ranges.
 listed=$(sed -n '/^In full, the code points escaped/,/\.$/p' "$page" | tr '\n' ' ' |
     grep -o -E 'U\+[0-9A-F]{4,6}( to U\+[0-9A-F]{4,6})?' | sed -E 's/^U\+([0-9A-F]+)$/\1 \1/; s/U\+//g; s/ to / /')
-table=$(sed -n -E 's/^ *\{0x([0-9A-F]+), 0x([0-9A-F]+)\},$/\1 \2/p' "$src/platform/shown_table.h")
+table=$(sed -n -E 's/^ *\{0x([0-9A-F]+), 0x([0-9A-F]+)\},$/\1 \2/p' "$src/text/shown_table.h")
 [[ -n $listed && $listed == "$table" ]] ||
-    fail "the page's list of the escaped code points is not platform/shown_table.h's (< the table, > the page):"$'\n'"$(diff <(echo "$table") <(echo "$listed") || true)"
+    fail "the page's list of the escaped code points is not text/shown_table.h's (< the table, > the page):"$'\n'"$(diff <(echo "$table") <(echo "$listed") || true)"
 finish "man/kestrum.1 formats without a warning, a gap or a word broken with a hyphen, at 60 to 100 columns, every tenth, as text and as UTF-8, with the same $(wc -l <<<"$want") headings, and its list of the escaped code points the table's"

@@ -1,6 +1,6 @@
-#include "platform/shown.h"
-#include "platform/shown_table.h"
-#include "platform/utf16.h"
+#include "text/shown.h"
+#include "text/shown_table.h"
+#include "text/utf16.h"
 #include "read_back.h"
 #include "table.h"
 

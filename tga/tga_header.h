@@ -28,14 +28,6 @@ struct TgaHeader {
     std::uint8_t image_descriptor;       // offset 17
 };
 
-enum class ReadStatus { Ok, OpenFailed, ReadFailed };
-
-// The header is meaningful only when status is Ok.
-struct TgaReadResult {
-    ReadStatus status;
-    TgaHeader header;
-};
-
 TgaHeader decode_tga_header(const TgaHeaderBytes &bytes);
 
 #endif

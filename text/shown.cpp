@@ -1,6 +1,6 @@
-#include "platform/shown.h"
+#include "text/shown.h"
 
-#include "platform/shown_table.h"
+#include "text/shown_table.h"
 
 #include <cstring>
 #include <iterator>
@@ -139,7 +139,7 @@ std::size_t plain_length(const char *s, EscapeForm form)
     // before three octal digits (\134): x\033.tga apart from x<ESC>.tga,
     // any other backslash standing. As <U+XXXX>, every < (<U+003C>),
     // which no Windows path holds, so that every backslash stands.
-    const auto opens = static_cast<unsigned char>(form);
+    const unsigned opens = form == EscapeForm::OctalBytes ? '\\' : '<';
     std::size_t i = 0;
     for (;;) {
         const unsigned c = byte(i);

@@ -1,4 +1,4 @@
-#include "platform/utf16.h"
+#include "text/utf16.h"
 
 std::size_t utf8_of_utf16(const wchar_t *units, char *utf8, LoneSurrogates lone)
 {

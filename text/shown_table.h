@@ -1,4 +1,4 @@
-// Made by platform/shown_table.sh from the data of Unicode 15.0.0: do not edit.
+// Made by text/shown_table.sh from the data of Unicode 15.0.0: do not edit.
 // The code points a terminal is shown escaped in a name, as ranges: each
 // Default_Ignorable_Code_Point, Cf, Zl or Zp, but those names need.
 #ifndef KESTRUM_SHOWN_TABLE_H

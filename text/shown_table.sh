@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# shown_table.sh [UNICODE_DIR] > platform/shown_table.h: the code points
+# shown_table.sh [UNICODE_DIR] > text/shown_table.h: the code points
 # that a terminal is shown escaped in a name, made from Unicode's own data
 # (Debian's unicode-data package: /usr/share/unicode): every code point
 # that is Default_Ignorable_Code_Point, or of General_Category Cf (format),
@@ -40,7 +40,7 @@ BEGIN {
 }
 { for (c = hex($1); c <= hex($2); c++) if (!(c in keep)) print c }' | sort -n -u | awk -v version="$version" '
 BEGIN {
-    print "// Made by platform/shown_table.sh from the data of Unicode " version ": do not edit."
+    print "// Made by text/shown_table.sh from the data of Unicode " version ": do not edit."
     print "// The code points a terminal is shown escaped in a name, as ranges: each"
     print "// Default_Ignorable_Code_Point, Cf, Zl or Zp, but those names need."
     print "#ifndef KESTRUM_SHOWN_TABLE_H"

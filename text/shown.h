@@ -14,9 +14,8 @@
 
 // How a terminal shows what it must not be sent raw. Each form keeps
 // every shown name apart from every other: read back, a shown form is
-// exactly one name. Each is the character that starts its escapes, which
-// the escaper looks for in a name.
-enum class EscapeForm : unsigned char {
+// exactly one name.
+enum class EscapeForm {
     // POSIX, as ls -b shows a name: each byte of such a thing as a
     // backslash and three octal digits, so that a C1 control shows as
     // both of its UTF-8 bytes, \302\233, U+202E as all three,
@@ -25,7 +24,7 @@ enum class EscapeForm : unsigned char {
     // octal digits, which would read as an escape: that one is escaped,
     // \134. Read back, a backslash and three octal digits are the byte
     // they name, anything else itself.
-    OctalBytes = '\\',
+    OctalBytes,
     // Windows, whose backslash separates the folders of every path, and
     // so always stands as it is: each such code point as <U+XXXX>, U+ and
     // its number in upper-case hex with at least four digits, as Unicode
@@ -37,7 +36,7 @@ enum class EscapeForm : unsigned char {
     // itself. The name is the UTF-8 of its UTF-16 units, a lone surrogate
     // as the three bytes its code point would take (utf16.h); a byte that
     // no UTF-16 makes shows as <U+FFFD>.
-    CodePoints = '<',
+    CodePoints,
 };
 
 // The length of the longest start of s that a terminal may be sent as it
