@@ -1,8 +1,8 @@
+#include "read_back.h"
+#include "table.h"
 #include "text/shown.h"
 #include "text/shown_table.h"
 #include "text/utf16.h"
-#include "read_back.h"
-#include "table.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 
 std::string shown(const std::string &path)
 {
-    std::vector<char> buffer(4 * path.size() + 1);
+    std::vector<char> buffer(OCTAL_BYTES_GROWTH * path.size() + 1);
     const std::size_t n =
         show_escaped(path.c_str(), buffer.data(), buffer.size(), EscapeForm::OctalBytes);
     return std::string(buffer.data(), n);
@@ -128,7 +128,7 @@ KESTRUM_TABLE(Shown, SHOWN_CASES);
 std::string windows_utf8(const std::u16string &name, LoneSurrogates lone)
 {
     const std::wstring units(name.begin(), name.end());
-    std::vector<char> buffer(3 * units.size() + 1);
+    std::vector<char> buffer(UTF8_PER_UNIT * units.size() + 1);
     return std::string(buffer.data(), utf8_of_utf16(units.c_str(), buffer.data(), lone));
 }
 
@@ -169,7 +169,7 @@ KESTRUM_TABLE(Utf8, UTF8_CASES);
 std::string on_console(const std::u16string &name)
 {
     const std::string kept = windows_utf8(name, LoneSurrogates::Kept);
-    std::vector<char> buffer(8 * name.size() + 1);
+    std::vector<char> buffer(CODE_POINTS_GROWTH * name.size() + 1);
     const std::size_t n =
         show_escaped(kept.c_str(), buffer.data(), buffer.size(), EscapeForm::CodePoints);
     return std::string(buffer.data(), n);
@@ -293,7 +293,7 @@ const CutCase CUT_CASES[] = {
     {{"exactly_fits"}, "x\x1B", 6, "x\\033"},
     {{"escape_left_out_whole"}, "x\x1B", 5, "x"},
     {{"plain_run_left_out_whole"}, "ab\u00E9", 4, ""},
-    {{"escaped_4000_bytes"}, LONG_NAME, 4 * 4000 + 1, repeated("\\033", 4000)},
+    {{"escaped_4000_bytes"}, LONG_NAME, OCTAL_BYTES_GROWTH * 4000 + 1, repeated("\\033", 4000)},
     {{"code_point_exactly_fits"}, "x\x1B", 10, "x<U+001B>", EscapeForm::CodePoints},
     {{"code_point_left_out_whole"}, "x\x1B", 9, "x", EscapeForm::CodePoints},
 };
