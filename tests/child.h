@@ -79,9 +79,12 @@ struct Result {
     std::vector<std::string> out_writes{}, err_writes{};
 };
 
-// Exit statuses of a child that never got as far as the tool.
+// Exit statuses of a child that never got as far as the tool: the forked
+// child of child_posix.cpp, or the launcher of launch_windows.cpp.
 constexpr int CANNOT_DROP_ROOT = 126;
 constexpr int CANNOT_REACH_BINARY = 124;
+constexpr int CANNOT_SET_UP = 125; // no way into its folder, or onto its terminal
+constexpr int CANNOT_START = 127;  // exec failed, as a shell's status for a missing command
 
 // Runs the tool in folder cwd and waits for it, at most 30 seconds.
 Result run_child(const std::string &cwd, const Launch &l);
