@@ -10,6 +10,7 @@
 // no escaping shows as it is; and the shown form read back
 // (tests/read_back.h) is the name, so no two names show alike.
 #include "tests/read_back.h"
+#include "tests/utf.h"
 #include "text/shown.h"
 #include "text/utf16.h"
 
@@ -128,12 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::u16string units;
     for (std::size_t i = 0; i + 1 < size && (data[i] != 0 || data[i + 1] != 0); i += 2)
         units += static_cast<char16_t>(data[i] | data[i + 1] << 8);
-    const std::wstring wide(units.begin(), units.end());
-    std::vector<char> buffer(UTF8_PER_UNIT * units.size() + 1);
-    const std::string kept(buffer.data(),
-                           utf8_of_utf16(wide.c_str(), buffer.data(), LoneSurrogates::Kept));
-    const std::string replaced(
-        buffer.data(), utf8_of_utf16(wide.c_str(), buffer.data(), LoneSurrogates::Replaced));
+    const std::string kept = windows_utf8(units, LoneSurrogates::Kept);
+    const std::string replaced = windows_utf8(units, LoneSurrogates::Replaced);
     // A pipe is sent the name as it stands where it is plain, and else the
     // name with U+FFFD for each lone surrogate: well-formed either way.
     check(!plain(kept.c_str(), EscapeForm::CodePoints) || replaced == kept,

@@ -56,7 +56,7 @@ enum class Sink {
 struct Launch {
     // After the program name. On Windows each goes as UTF-16, as Windows
     // holds it, and may name a lone surrogate by the three bytes of its
-    // code point (utf16 in files.h).
+    // code point (utf16 in utf.h).
     std::vector<std::string> args;
     Sink out = Sink::Capture;
     Sink err = Sink::Capture;

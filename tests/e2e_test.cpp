@@ -256,7 +256,7 @@ KESTRUM_TABLE(EscapedNames, POSIX_ESCAPES);
 // no UTF-8 form: the file opens by its UTF-16 name, a pipe gets U+FFFD for
 // the surrogate, and a console the unit, <U+D800>. A row names the
 // surrogate by the three bytes its code point would take (ED A0 80 for
-// D800: utf16 in files.h), which the harness hands over as UTF-16.
+// D800: utf16 in utf.h), which the harness hands over as UTF-16.
 // clang-format off
 const Row WINDOWS_NAMES[] = {
     {"frame_sequence",                     small("render\\0001.tga", 16, 16)},

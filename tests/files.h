@@ -4,6 +4,7 @@
 #define KESTRUM_TESTS_FILES_H
 
 #include "platform/path.h"
+#include "utf.h"
 
 #include <array>
 #include <cstdio>
@@ -15,29 +16,6 @@
 
 #ifdef _WIN32
 #include <windows.h>
-
-// UTF-8 as UTF-16, where the three bytes of a surrogate's code point (ED
-// A0 80 to ED BF BF, which UTF-8 proper leaves out) stand for that unit
-// alone: so a table names a file or an argument whose UTF-16 holds a lone
-// surrogate, as a Windows name may.
-inline std::wstring utf16(const std::string &s)
-{
-    std::wstring w;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto lead = static_cast<unsigned char>(s[i]);
-        const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        unsigned c = n == 1 ? lead : lead & (0x7FU >> n);
-        for (std::size_t k = 1; k < n && i + k < s.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3FU);
-        i += n;
-        if (c >= 0x10000) {
-            w += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
-            c = 0xDC00 + ((c - 0x10000) & 0x3FF);
-        }
-        w += static_cast<wchar_t>(c);
-    }
-    return w;
-}
 #endif
 
 // A path given in UTF-8, as the file system takes it: on Windows in its

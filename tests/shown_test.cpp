@@ -3,6 +3,7 @@
 #include "text/shown.h"
 #include "text/shown_table.h"
 #include "text/utf16.h"
+#include "utf.h"
 
 #include <gtest/gtest.h>
 
@@ -123,15 +124,6 @@ TEST_P(Shown, EscapesWhatCouldDriveATerminal)
 
 KESTRUM_TABLE(Shown, SHOWN_CASES);
 
-// A Windows name, UTF-16 units as wmain is handed them, as UTF-8 in a
-// buffer of three bytes a unit, as the tool sizes it.
-std::string windows_utf8(const std::u16string &name, LoneSurrogates lone)
-{
-    const std::wstring units(name.begin(), name.end());
-    std::vector<char> buffer(UTF8_PER_UNIT * units.size() + 1);
-    return std::string(buffer.data(), utf8_of_utf16(units.c_str(), buffer.data(), lone));
-}
-
 struct Utf8Case : table::Row {
     std::u16string units;
     std::string kept, replaced;
@@ -234,27 +226,6 @@ TEST_P(Console, ShowsAPathAsTypedAndEscapesWhatCouldDriveIt)
 }
 
 KESTRUM_TABLE(Console, CONSOLE_CASES);
-
-std::string utf8(unsigned c)
-{
-    std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (c >> 18));
-        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
-}
 
 // Each range of the table, made from Unicode's data, is escaped from its
 // first code point to its last, and what stands just outside it is not.
