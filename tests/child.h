@@ -45,12 +45,11 @@ enum class Sink {
     Closed,   // no descriptor at all; on Windows a NULL standard handle
     NoReader, // a pipe whose reader has gone: SIGPIPE and EPIPE, or ERROR_NO_DATA
     Writes,   // a SOCK_SEQPACKET socket, which keeps each write apart, where there is one
-#ifndef _WIN32
+    // POSIX alone:
     DevFull,     // every write fails with ENOSPC
     LimitedFile, // a File, with a file size limit on the child (RLIMIT_FSIZE) of 16
                  // bytes: of a longer line a write takes 16, and the next raises SIGXFSZ
     AtLimit,     // a File, with a file size limit of 0: the first write raises SIGXFSZ
-#endif
 };
 
 struct Launch {
@@ -89,8 +88,14 @@ constexpr int CANNOT_START = 127;  // exec failed, as a shell's status for a mis
 // Runs the tool in folder cwd and waits for it, at most 30 seconds.
 Result run_child(const std::string &cwd, const Launch &l);
 
-// False where this system has no such sink: no SOCK_SEQPACKET for Writes
-// (macOS, Windows), no /dev/full for DevFull (macOS).
-bool sink_available(Sink sink);
+// Why this system has no such sink, or "" where it has one: no
+// SOCK_SEQPACKET for Writes (macOS, Windows), no /dev/full for DevFull
+// (macOS, Windows), no file size limit on Windows. A test of a sink that
+// is missing skips, and says why.
+std::string sink_missing(Sink sink);
+inline bool sink_available(Sink sink)
+{
+    return sink_missing(sink).empty();
+}
 
 #endif

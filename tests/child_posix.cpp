@@ -272,18 +272,18 @@ Result run_child(const std::string &cwd, const Launch &l)
     return run;
 }
 
-bool sink_available(Sink sink)
+std::string sink_missing(Sink sink)
 {
-    if (sink == Sink::DevFull)
-        return access("/dev/full", W_OK) == 0;
+    if (sink == Sink::DevFull && access("/dev/full", W_OK) != 0)
+        return "no /dev/full here (macOS has none)";
     if (sink != Sink::Writes)
-        return true;
+        return "";
     int p[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, p) != 0)
-        return false;
+        return "no SOCK_SEQPACKET socket here (macOS has none)";
     close(p[0]);
     close(p[1]);
-    return true;
+    return "";
 }
 
 std::string this_builds_kestrum()

@@ -304,11 +304,11 @@ const Row UNWRITTEN[] = {
 };
 
 // On Windows a closed stream is a NULL standard handle, and a pipe whose
-// reader is gone fails the write with ERROR_NO_DATA.
+// reader is gone fails the write with ERROR_NO_DATA. A sink that a system
+// lacks skips there (sink_missing).
 const Lost SINKS[] = {
     {{"closed"},            Sink::Closed},
     {{"no_reader"},         Sink::NoReader},
-#ifndef _WIN32
     {{"dev_full"},          Sink::DevFull},
     // A write cut short by a file size limit is not written again: the
     // second would raise SIGXFSZ, and end the run with a signal.
@@ -316,7 +316,6 @@ const Lost SINKS[] = {
     // A file already at the caller's size limit takes no byte at all: the
     // write raises SIGXFSZ, which must not end the run either.
     {{"at_a_size_limit"},   Sink::AtLimit},
-#endif
 };
 // clang-format on
 

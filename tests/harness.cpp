@@ -444,8 +444,9 @@ void expect_on_a_terminal(const Case &c)
 
 void expect_status_stands(const Case &c, Sink sink)
 {
-    if (!sink_available(sink))
-        GTEST_SKIP() << "no such sink here (macOS has no /dev/full)";
+    const std::string missing = sink_missing(sink);
+    if (!missing.empty())
+        GTEST_SKIP() << missing;
     const std::optional<Run> run = run_case(c, {sink, sink});
     if (run)
         expect_exit(run->result, c.status);
