@@ -14,11 +14,9 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-inline constexpr bool WINDOWS = true;
-#else
-inline constexpr bool WINDOWS = false;
-#endif
+// Whether the tool under test is a Windows one: the side this program
+// was built with says.
+extern const bool WINDOWS;
 
 // What KESTRUM_RUNNER_KIND names: how the binary under test is run.
 enum class RunnerKind {

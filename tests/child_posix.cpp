@@ -286,6 +286,8 @@ std::string sink_missing(Sink sink)
     return "";
 }
 
+const bool WINDOWS = false;
+
 std::string this_builds_kestrum()
 {
     return KESTRUM_BIN;

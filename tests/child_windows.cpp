@@ -367,6 +367,8 @@ std::string sink_missing(Sink sink)
     return "";
 }
 
+const bool WINDOWS = true;
+
 std::string this_builds_kestrum()
 {
     const std::wstring folder = own_folder();
