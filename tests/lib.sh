@@ -19,6 +19,11 @@
 #                once
 #   finish MSG   says "ok: MSG" unless something failed, and exits
 #   abort MSG    says what failed and ends the check as failed
+#   capture CMD  runs CMD, standard input closed, and keeps what became of
+#                it: its status in status, its standard output in out and
+#                its standard error in err, each as $(...) keeps it (the
+#                last line feeds dropped). It returns 0 whatever CMD's
+#                status; a function that calls it makes the three local
 #   logged CMD   runs CMD with its output kept; if it fails, prints the
 #                command and the last lines it wrote, and returns its status
 #   on_terminal CMD   what a terminal running CMD is sent: script(1)'s
@@ -96,6 +101,15 @@ finish() {
 abort() {
     fail "$@"
     finish
+}
+
+capture() {
+    local err_file
+    err_file=$(mktemp -p "${tmp:-${TMPDIR:-/tmp}}" err.XXXXXX)
+    status=0
+    out=$("$@" 2>"$err_file" </dev/null) || status=$?
+    err=$(<"$err_file")
+    rm -f "$err_file"
 }
 
 logged() {
