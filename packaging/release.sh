@@ -5,8 +5,9 @@
 # which kept their hashes beside them (checked.sha256): they are checked
 # against those again here. The trees are those of the presets that set
 # KESTRUM_RELEASE (.ci/presets.cmake releases); a tree whose checks have
-# not passed on the packages it holds is configured, built and its package
-# checks run first (ctest -L package -L reproducible, with the fixture).
+# not passed on the packages it holds is configured where it is not yet,
+# built, and its package checks run first: the labels package (the
+# fixture that makes them, and their check) and reproducible.
 # No two trees may give a file of one name. The one file made here, the
 # universal macOS tarball, is checked here: each slice of its program is
 # the checked tarball's program, byte for byte, and its README.md the
@@ -32,11 +33,10 @@ for preset in "${presets[@]}"; do
     # and said so, rather than stopping the rest.
     if ! checked "$preset"; then
         echo "release: $preset: no packages that its checks passed on; making and checking them"
-        if ! { [[ -f build-$preset/CMakeCache.txt ]] || cmake --preset "$preset" >"$staging/log" 2>&1; } ||
-            ! cmake --build "build-$preset" >"$staging/log" 2>&1 ||
-            ! ctest --test-dir "build-$preset" -L '^(package|reproducible)$' >"$staging/log" 2>&1 ||
+        configure=()
+        [[ -f build-$preset/CMakeCache.txt ]] || configure=(--preset "$preset")
+        if ! logged build_tree "build-$preset" "${configure[@]}" -- -L '^(package|reproducible)$' ||
             ! checked "$preset"; then
-            tail -n 20 "$staging/log"
             left_out+=("$preset")
             continue
         fi

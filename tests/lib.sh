@@ -26,6 +26,12 @@
 #                status; a function that calls it makes the three local
 #   logged CMD   runs CMD with its output kept; if it fails, prints the
 #                command and the last lines it wrote, and returns its status
+#   build_tree DIR [CONFIGURE...] [-- CTEST...]   the build tree DIR:
+#                configured (cmake -B DIR CONFIGURE...) where CONFIGURE is
+#                given, built, and tested (ctest --test-dir DIR CTEST...)
+#                where -- is; it stops at the first step that fails and
+#                returns its status. It runs KESTRUM_CMAKE where that is
+#                set (a check's tree's own cmake), else cmake
 #   on_terminal CMD   what a terminal running CMD is sent: script(1)'s
 #                pseudo-terminal, standard input closed
 #   outcomes     the six outcomes' names, one a line, from the table of
@@ -124,6 +130,27 @@ logged() {
     fi
     rm -f "$log"
     return $status
+}
+
+build_tree() {
+    local dir=$1 cmake=${KESTRUM_CMAKE:-cmake} configure=() tests=() testing=0 arg
+    shift
+    for arg; do
+        if ((testing)); then
+            tests+=("$arg")
+        elif [[ $arg == -- ]]; then
+            testing=1
+        else
+            configure+=("$arg")
+        fi
+    done
+    if ((${#configure[@]})); then
+        "$cmake" -B "$dir" "${configure[@]}" || return
+    fi
+    "$cmake" --build "$dir" || return
+    if ((testing)); then
+        ctest --test-dir "$dir" "${tests[@]}" || return
+    fi
 }
 
 on_terminal() {
