@@ -7,7 +7,6 @@
 #                HOME and TMPDIR are folders inside it, so that nothing
 #                a check runs (cpack, rpmbuild, lintian, wine) writes
 #                into the user's
-#   at_exit CMD  one more command to run at exit, before tmp goes
 #   fail MSG     says what failed and marks the check failed; it goes on
 #   skip MSG     ends the check as skipped (status 77, which ctest counts
 #                so), or as failed under KESTRUM_REQUIRE_CHECKS=1, which
@@ -280,14 +279,7 @@ packages_made() {
 
 if [[ ${KESTRUM_LIB:-} != functions ]]; then
     tmp=$(mktemp -d)
-    kestrum_at_exit=()
-    at_exit() { kestrum_at_exit+=("$*"); }
-    kestrum_exit() {
-        local command
-        for command in "${kestrum_at_exit[@]}"; do eval "$command" || true; done
-        rm -rf --one-file-system "$tmp"
-    }
-    trap kestrum_exit EXIT
+    trap 'rm -rf --one-file-system "$tmp"' EXIT
     export HOME=$tmp/home TMPDIR=$tmp/tmp
     mkdir -p "$HOME" "$TMPDIR"
     IFS=';' read -r -a kestrum_needs <<<"${KESTRUM_NEEDS:-}"
