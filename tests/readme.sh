@@ -62,7 +62,8 @@ done
 atlas 2 "" 'usage: atlas.sh FILE' "$path"
 atlas 2 "" 'usage: atlas.sh FILE' "$path" small.tga large.tga
 # An empty PATH, since a kestrum may be installed on this machine: atlas.sh
-# needs nothing but bash's builtins. bash's own words on it are its own.
+# needs nothing but bash's builtins. Standard error holds bash's own
+# words on the missing command, which are not the README's.
 capture env PATH="$tmp/nothing" "$BASH" atlas.sh small.tga
 [[ $out == "atlas.sh: not probed: kestrum did not run (status 127)" && $status -eq 1 ]] ||
     fail "atlas.sh without kestrum printed, status $status: $out"
