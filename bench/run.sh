@@ -13,6 +13,8 @@
 #   RUNS=500 bash bench/run.sh   # quicker, noisier
 set -euo pipefail
 cd "$(dirname "$0")/.."
+KESTRUM_LIB=functions source tests/lib.sh
+check=bench
 runs=${RUNS:-2000}
 files=10000
 
@@ -24,10 +26,8 @@ for tool in hyperfine valgrind; do
 done
 
 echo "building (Release, dynamic and static)..." >&2
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKESTRUM_TESTS=OFF >/dev/null
-cmake --build build-bench >/dev/null
-cmake -S . -B build-bench-static -DCMAKE_BUILD_TYPE=Release -DKESTRUM_TESTS=OFF -DKESTRUM_STATIC=ON >/dev/null
-cmake --build build-bench-static >/dev/null
+logged build_tree build-bench -S . -DCMAKE_BUILD_TYPE=Release -DKESTRUM_TESTS=OFF
+logged build_tree build-bench-static -S . -DCMAKE_BUILD_TYPE=Release -DKESTRUM_TESTS=OFF -DKESTRUM_STATIC=ON
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

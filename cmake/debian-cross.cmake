@@ -12,12 +12,7 @@ set(CMAKE_SYSTEM_NAME Linux)
 include(${CMAKE_CURRENT_LIST_DIR}/processors.cmake)
 kestrum_target_row(KESTRUM_DEB_ARCH deb arm64 Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${kestrum_processor})
-execute_process(COMMAND dpkg-architecture -a${KESTRUM_DEB_ARCH} -qDEB_HOST_GNU_TYPE
-    OUTPUT_VARIABLE kestrum_triple OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
-    RESULT_VARIABLE failed)
-if(failed OR NOT kestrum_triple)
-    message(FATAL_ERROR "kestrum: dpkg-architecture (dpkg-dev) knows no architecture '${KESTRUM_DEB_ARCH}'")
-endif()
+kestrum_debian_triple(${KESTRUM_DEB_ARCH} kestrum_triple)
 set(CMAKE_C_COMPILER ${kestrum_triple}-gcc) # GoogleTest's sources enable C too
 set(CMAKE_CXX_COMPILER ${kestrum_triple}-g++)
 

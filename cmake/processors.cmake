@@ -16,6 +16,13 @@
 # on to try_compile's projects, which read the toolchain file again, and
 # configure stops, saying what to give, where it is unset or no row has
 # it.
+#
+#   kestrum_debian_triple(ARCH VARIABLE)
+#
+# sets VARIABLE to the GNU triple of the Debian architecture ARCH, which
+# Debian's own table gives (dpkg-architecture), as its cross compilers
+# are named: aarch64-linux-gnu for arm64. It stops where the table knows
+# no ARCH.
 set(kestrum_processors_file ${CMAKE_CURRENT_LIST_DIR}/processors.txt)
 
 function(kestrum_processor heading value)
@@ -59,3 +66,12 @@ macro(kestrum_target_row setting heading example)
         message(FATAL_ERROR "kestrum: cmake/processors.txt has no row whose ${heading} is '${${setting}}': add one")
     endif()
 endmacro()
+
+function(kestrum_debian_triple arch variable)
+    execute_process(COMMAND dpkg-architecture -a${arch} -qDEB_HOST_GNU_TYPE
+        OUTPUT_VARIABLE triple OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE failed)
+    if(failed OR NOT triple)
+        message(FATAL_ERROR "kestrum: dpkg-architecture (dpkg-dev) knows no architecture '${arch}'")
+    endif()
+    set(${variable} ${triple} PARENT_SCOPE)
+endfunction()

@@ -98,13 +98,10 @@ fi
 
 # The sample's verdict from a binary as it was packaged.
 runs() { # runs BINARY
-    local out status
-    set +e
-    out=$("${runner[@]}" "$1" "$src/samples/small.tga")
-    status=$?
-    set -e
+    local status out err
+    capture "${runner[@]}" "$1" "$src/samples/small.tga"
     [[ $status -eq 1 && $out == "$(small_verdict "$src/samples/small.tga")" ]] ||
-        fail "the packaged kestrum said '$out', status $status"
+        fail "the packaged kestrum said '$out', '$err', status $status"
 }
 # One binary in every package of the processor: the first one read, and
 # each after it the same.

@@ -5,8 +5,9 @@
 # which kept their hashes beside them (checked.sha256): they are checked
 # against those again here. The trees are those of the presets that set
 # KESTRUM_RELEASE (.ci/presets.cmake releases); a tree whose checks have
-# not passed on the packages it holds is configured, built and its package
-# checks run first (ctest -L package -L reproducible, with the fixture).
+# not passed on the packages it holds is configured where it is not yet,
+# built, and its package checks run first: the labels package (the
+# fixture that makes them, and their check) and reproducible.
 # No two trees may give a file of one name. The one file made here, the
 # universal macOS tarball, is checked here: each slice of its program is
 # the checked tarball's program, byte for byte, and its README.md the
@@ -23,20 +24,25 @@ rm -rf dist
 mkdir -p dist
 staging=$(mktemp -d)
 trap 'rm -rf "$staging"' EXIT
-checked() { # checked PRESET: its packages are there, as its package check passed on them
-    (cd "build-$1/packages" 2>/dev/null && sha256sum --check --quiet checked.sha256) >/dev/null 2>&1
+# checked PRESET: its packages are there, as its package check passed on
+# them; else says why not.
+checked() {
+    local why
+    why=$(cd "build-$1/packages" 2>&1 && sha256sum --check --quiet checked.sha256 2>&1) && return
+    echo "release: $1: no packages that its checks passed on:"
+    sed 's/^/  | /' <<<"$why"
+    return 1
 }
 left_out=()
 for preset in "${presets[@]}"; do
     # A family whose toolchain is not here (zig, a cross g++) is left out,
     # and said so, rather than stopping the rest.
     if ! checked "$preset"; then
-        echo "release: $preset: no packages that its checks passed on; making and checking them"
-        if ! { [[ -f build-$preset/CMakeCache.txt ]] || cmake --preset "$preset" >"$staging/log" 2>&1; } ||
-            ! cmake --build "build-$preset" >"$staging/log" 2>&1 ||
-            ! ctest --test-dir "build-$preset" -L '^(package|reproducible)$' >"$staging/log" 2>&1 ||
+        echo "release: $preset: making and checking them"
+        configure=()
+        [[ -f build-$preset/CMakeCache.txt ]] || configure=(--preset "$preset")
+        if ! logged build_tree "build-$preset" "${configure[@]}" -- -L '^(package|reproducible)$' ||
             ! checked "$preset"; then
-            tail -n 20 "$staging/log"
             left_out+=("$preset")
             continue
         fi
@@ -76,7 +82,8 @@ else
         cmp -s "$staging/slice" "$staging/$arch" ||
             abort "the universal kestrum's $arch slice is not the checked $arch program"
     done
-    bash tests/codesign.sh "$staging/slice" >/dev/null
+    bash tests/codesign.sh "$staging/slice" ||
+        abort "the universal kestrum's arm64 slice is not signed as the checked arm64 program is"
     # As CPack makes the others: sorted, owned by root, at SOURCE_DATE_EPOCH.
     tar -C "$staging/universal" --sort=name --owner=0 --group=0 --numeric-owner \
         --mtime="@$SOURCE_DATE_EPOCH" -cf - "$universal" | gzip -9n >"dist/$universal.tar.gz"

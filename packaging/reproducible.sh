@@ -21,8 +21,7 @@ unset CMAKE_CXX_COMPILER_LAUNCHER
 
 second=$tmp/second-folder
 worktree "$second/src"
-logged "$KESTRUM_CMAKE" -S "$second/src" -B "$second/build" -DKESTRUM_TESTS=OFF "$@"
-logged "$KESTRUM_CMAKE" --build "$second/build"
+logged build_tree "$second/build" -S "$second/src" -DKESTRUM_TESTS=OFF "$@"
 (cd "$second/build" && logged "$KESTRUM_CPACK" -B "$second/packages")
 for package in $KESTRUM_PACKAGE_FILES; do
     [[ -f $second/packages/$package ]] || abort "the second folder made no $package"

@@ -13,6 +13,7 @@ packages_made
 # own replaced).
 wine_command=("$@")
 wine() { TMPDIR=$WINEPREFIX/tmp "${wine_command[@]}" "$@"; }
+within() { cd "$1" && PATH=$2 "${@:3}"; } # within DIR PATH CMD...
 
 zip=$packages/$KESTRUM_ARCHIVE
 logged unzip -q "$zip" -d "$tmp"
@@ -21,7 +22,8 @@ fixtures "$dir"
 for image in small large; do
     # cmd /c exits with the last ERRORLEVEL, kestrum's own status: what it
     # prints is what is checked.
-    got=$(cd "$dir" && wine cmd /c atlas.cmd "$image.tga" </dev/null | tr -d '\r' || true)
+    capture within "$dir" "$PATH" wine cmd /c atlas.cmd "$image.tga"
+    got=$(tr -d '\r' <<<"$out")
     want=$(readme_block_after "\`atlas.cmd $image.tga\` prints:")
     echo "$got"
     [[ $got == "$want" ]] || fail "atlas.cmd $image.tga printed otherwise; the README says:"$'\n'"$want"
@@ -36,11 +38,12 @@ printf '#!/bin/sh\nTMPDIR=%q exec %s %q "$@"\n' "$WINEPREFIX/tmp" "$(printf '%q 
     "$dir/kestrum.exe" >"$tmp/shim/kestrum"
 chmod +x "$tmp/shim/kestrum"
 ends() { # ends WANT WHERE PATH ARG...: both scripts' statuses
-    local batch=0 shell=0
-    (cd "$2" && PATH=$3 wine cmd /c atlas.cmd "${@:4}" </dev/null >/dev/null 2>&1) || batch=$?
-    (cd "$2" && PATH=$3 "$BASH" "$src/examples/atlas.sh" "${@:4}" </dev/null >/dev/null 2>&1) || shell=$?
-    [[ $batch -eq $1 && $shell -eq $1 ]] ||
-        fail "for ${*:4}, atlas.cmd ended with status $batch and atlas.sh with $shell, where both end $1"
+    local status out err batch
+    capture within "$2" "$3" wine cmd /c atlas.cmd "${@:4}"
+    batch=$status
+    capture within "$2" "$3" "$BASH" "$src/examples/atlas.sh" "${@:4}"
+    [[ $batch -eq $1 && $status -eq $1 ]] ||
+        fail "for ${*:4}, atlas.cmd ended with status $batch and atlas.sh with $status, where both end $1"
 }
 cp "$dir/atlas.cmd" "$dir/small.tga" "$tmp/nothing"
 for outcome in $(outcomes); do

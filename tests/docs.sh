@@ -51,28 +51,40 @@ readme_processors() {
     ' "$src/README.md"
 }
 
+# processors SYSTEM COLUMN...: those columns of each row of SYSTEM in
+# processors.txt, found by their headings, tab-separated, as written ("-"
+# for none). A heading it lacks fails the check.
+processors() {
+    awk -v sys="$1" -v names="system ${*:2}" -v check="$check" '
+        /^#/ { next }
+        !n {
+            for (i = 1; i <= NF; i++) col[$i] = i
+            n = split(names, want, " ")
+            for (i = 1; i <= n; i++) if (!(want[i] in col)) {
+                print check ": FAIL: cmake/processors.txt has no column " want[i] >"/dev/stderr"
+                exit 1
+            }
+            next
+        }
+        $col["system"] == sys {
+            line = $col[want[2]]
+            for (i = 3; i <= n; i++) line = line "\t" $col[want[i]]
+            print line
+        }' "$KESTRUM_PROCESSORS"
+}
+
 if [[ -n ${KESTRUM_PROCESSORS:-} ]]; then
     # The Linux rows of the table, as the README must name them.
-    want=$(awk '
-        /^#/ { next }
-        !n { for (i = 1; i <= NF; i++) col[$i] = i; n = 1; next }
-        $col["system"] == "Linux" {
-            rpm = $col["rpm"] == "-" ? "–" : "`" $col["rpm"] "`"
-            print "`" $col["deb"] "`\t" rpm "\t`" $col["archive"] "`"
-        }' "$KESTRUM_PROCESSORS" | sort)
+    want=$(processors Linux deb rpm archive | while IFS=$'\t' read -r deb rpm archive; do
+        if [[ $rpm == - ]]; then rpm=–; else rpm="\`$rpm\`"; fi
+        printf '`%s`\t%s\t`%s`\n' "$deb" "$rpm" "$archive"
+    done | sort)
     got=$(readme_processors | cut -f1-3 | sort)
     [[ -n $got ]] || fail "the README has no processor table (headings processor, .deb, .rpm, tarball, kernel at least)"
     [[ $got == "$want" ]] ||
         fail "the README's processor table is not cmake/processors.txt's (< the table, > the README):"$'\n'"$(diff <(echo "$want") <(echo "$got") || true)"
     said+=("the README's processor table names each of the $(wc -l <<<"$want") Linux processors as cmake/processors.txt does")
 
-    # processors COLUMN [SYSTEM]: that column of processors.txt's rows of
-    # the system (Linux unless named), one a line, sorted.
-    processors() {
-        awk -v c="$1" -v sys="${2:-Linux}" '/^#/ { next }
-            !n { for (i = 1; i <= NF; i++) col[$i] = i; n = 1; next }
-            $col["system"] == sys && $col[c] != "-" { print $col[c] }' "$KESTRUM_PROCESSORS" | sort -u
-    }
     # The release files as the README names them: the column of
     # processors.txt that ARCH is, the system, and the file, a regular
     # expression in which ARCH stands for the processor's name. Each file
@@ -82,7 +94,7 @@ if [[ -n ${KESTRUM_PROCESSORS:-} ]]; then
     for kind in "${kinds[@]}"; do
         read -r column system file <<<"$kind"
         while IFS= read -r arch; do
-            grep -q -x -F "$arch" <(processors "$column" "$system") ||
+            grep -q -x -F "$arch" <(processors "$system" "$column" | grep -v -x -e -) ||
                 fail "the README names a $system $column file for $arch, a processor that cmake/processors.txt does not have"
             named=$((named + 1))
         done < <(grep -o -E "${file/ARCH/[a-z0-9_]+}" "$src/README.md" | sed -E "s/^${file/ARCH/([a-z0-9_]+)}\$/\\1/" | sort -u)

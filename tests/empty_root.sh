@@ -19,8 +19,7 @@ else
         skip "no chroot without root, and no user namespace can be made here"
     enter=(unshare --user --map-root-user --root="$root" --wd=/)
 fi
-status=0
-out=$("${enter[@]}" /kestrum small.tga 2>"$tmp/err") || status=$?
-[[ $out == "$(small_verdict small.tga)" && $status -eq 1 && ! -s $tmp/err ]] ||
-    fail "alone in a root of its own, kestrum said '$out', '$(cat "$tmp/err")', status $status"
+capture "${enter[@]}" /kestrum small.tga
+[[ $out == "$(small_verdict small.tga)" && $status -eq 1 && -z $err ]] ||
+    fail "alone in a root of its own, kestrum said '$out', '$err', status $status"
 finish "alone in a root that holds only it and the sample ($(ls "$root" | tr '\n' ' '))"

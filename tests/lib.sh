@@ -7,7 +7,6 @@
 #                HOME and TMPDIR are folders inside it, so that nothing
 #                a check runs (cpack, rpmbuild, lintian, wine) writes
 #                into the user's
-#   at_exit CMD  one more command to run at exit, before tmp goes
 #   fail MSG     says what failed and marks the check failed; it goes on
 #   skip MSG     ends the check as skipped (status 77, which ctest counts
 #                so), or as failed under KESTRUM_REQUIRE_CHECKS=1, which
@@ -19,8 +18,19 @@
 #                once
 #   finish MSG   says "ok: MSG" unless something failed, and exits
 #   abort MSG    says what failed and ends the check as failed
+#   capture CMD  runs CMD, standard input closed, and keeps what became of
+#                it: its status in status, its standard output in out and
+#                its standard error in err, each as $(...) keeps it (the
+#                last line feeds dropped). It returns 0 whatever CMD's
+#                status; a function that calls it makes the three local
 #   logged CMD   runs CMD with its output kept; if it fails, prints the
 #                command and the last lines it wrote, and returns its status
+#   build_tree DIR [CONFIGURE...] [-- CTEST...]   the build tree DIR:
+#                configured (cmake -B DIR CONFIGURE...) where CONFIGURE is
+#                given, built, and tested (ctest --test-dir DIR CTEST...)
+#                where -- is; it stops at the first step that fails and
+#                returns its status. It runs KESTRUM_CMAKE where that is
+#                set (a check's tree's own cmake), else cmake
 #   on_terminal CMD   what a terminal running CMD is sent: script(1)'s
 #                pseudo-terminal, standard input closed
 #   outcomes     the six outcomes' names, one a line, from the table of
@@ -98,6 +108,15 @@ abort() {
     finish
 }
 
+capture() {
+    local err_file
+    err_file=$(mktemp -p "${tmp:-${TMPDIR:-/tmp}}" err.XXXXXX)
+    status=0
+    out=$("$@" 2>"$err_file" </dev/null) || status=$?
+    err=$(<"$err_file")
+    rm -f "$err_file"
+}
+
 logged() {
     local log status=0
     log=$(mktemp -p "${tmp:-${TMPDIR:-/tmp}}" log.XXXXXX)
@@ -110,6 +129,27 @@ logged() {
     fi
     rm -f "$log"
     return $status
+}
+
+build_tree() {
+    local dir=$1 cmake=${KESTRUM_CMAKE:-cmake} configure=() tests=() testing=0 arg
+    shift
+    for arg; do
+        if ((testing)); then
+            tests+=("$arg")
+        elif [[ $arg == -- ]]; then
+            testing=1
+        else
+            configure+=("$arg")
+        fi
+    done
+    if ((${#configure[@]})); then
+        "$cmake" -B "$dir" "${configure[@]}" || return
+    fi
+    "$cmake" --build "$dir" || return
+    if ((testing)); then
+        ctest --test-dir "$dir" "${tests[@]}" || return
+    fi
 }
 
 on_terminal() {
@@ -239,14 +279,7 @@ packages_made() {
 
 if [[ ${KESTRUM_LIB:-} != functions ]]; then
     tmp=$(mktemp -d)
-    kestrum_at_exit=()
-    at_exit() { kestrum_at_exit+=("$*"); }
-    kestrum_exit() {
-        local command
-        for command in "${kestrum_at_exit[@]}"; do eval "$command" || true; done
-        rm -rf --one-file-system "$tmp"
-    }
-    trap kestrum_exit EXIT
+    trap 'rm -rf --one-file-system "$tmp"' EXIT
     export HOME=$tmp/home TMPDIR=$tmp/tmp
     mkdir -p "$HOME" "$TMPDIR"
     IFS=';' read -r -a kestrum_needs <<<"${KESTRUM_NEEDS:-}"

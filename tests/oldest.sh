@@ -26,9 +26,8 @@ logged in_root "$root" "dpkg -i kestrum.deb" || abort "dpkg -i failed there"
 
 fixtures "$work"
 probe() { # probe STATUS OUT ERR ARGS...: one run of the installed kestrum
-    local status=0 out err
-    out=$(in_root "$root" 'cd probes && exec /usr/bin/kestrum "$@"' "${@:4}" 2>"$tmp/err") || status=$?
-    err=$(cat "$tmp/err")
+    local status out err
+    capture in_root "$root" 'cd probes && exec /usr/bin/kestrum "$@"' "${@:4}"
     [[ $status -eq $1 && $out == "$2" && $err == "$3" ]] ||
         fail "kestrum ${*:4} gave status $status, '$out', '$err'"
 }

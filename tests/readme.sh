@@ -35,12 +35,12 @@ sudo_line=$(readme_command "on Debian or Ubuntu")
 [[ $sudo_line == "sudo $(readme_command "on a bare Debian")" ]] ||
     fail "the README's line for Debian or Ubuntu with sudo is not the bare Debian one: '$sudo_line'"
 
-# atlas.sh ARGS: what it prints, both streams, and its status.
-atlas() { # atlas WANT STATUS PATH ARGS...
-    local want=$1 got status=0
-    got=$(PATH=$3 "$BASH" atlas.sh "${@:4}" 2>&1) || status=$?
-    [[ $got == "$want" && $status -eq $2 ]] ||
-        fail "atlas.sh ${*:4} printed, status $status:"$'\n'"$got"$'\n'"where the README means, status $2:"$'\n'"$want"
+# atlas.sh ARGS: what it prints on each stream, and its status.
+atlas() { # atlas STATUS OUT ERR PATH ARGS...
+    local status out err
+    capture env PATH="$4" "$BASH" atlas.sh "${@:5}"
+    [[ $status -eq $1 && $out == "$2" && $err == "$3" ]] ||
+        fail "atlas.sh ${*:5} gave status $status, standard output:"$'\n'"$out"$'\n'"standard error:"$'\n'"$err"$'\n'"where the README means status $1, standard output:"$'\n'"$2"$'\n'"standard error:"$'\n'"$3"
 }
 # What each script says of a file of each outcome, as the README's case
 # statements read.
@@ -51,17 +51,22 @@ declare -A tree_says=([small]="small" [large]="not small" [depth8]="refused (dep
 for outcome in $(outcomes); do
     file=$(outcome_file "$outcome")
     if [[ -n $file ]]; then
-        atlas "$(outcome_line "$outcome")"$'\n'"${atlas_says[$(outcome_status "$outcome")]}" 0 "$path" "$file"
+        says=${atlas_says[$(outcome_status "$outcome")]}
+        if [[ $(outcome_stream "$outcome") == out ]]; then
+            atlas 0 "$(outcome_line "$outcome")"$'\n'"$says" "" "$path" "$file"
+        else
+            atlas 0 "$says" "$(outcome_line "$outcome")" "$path" "$file"
+        fi
     fi
 done
-atlas 'usage: atlas.sh FILE' 2 "$path"
-atlas 'usage: atlas.sh FILE' 2 "$path" small.tga large.tga
+atlas 2 "" 'usage: atlas.sh FILE' "$path"
+atlas 2 "" 'usage: atlas.sh FILE' "$path" small.tga large.tga
 # An empty PATH, since a kestrum may be installed on this machine: atlas.sh
-# needs nothing but bash's builtins.
-status=0
-got=$(PATH=$tmp/nothing "$BASH" atlas.sh small.tga 2>/dev/null) || status=$?
-[[ $got == "atlas.sh: not probed: kestrum did not run (status 127)" && $status -eq 1 ]] ||
-    fail "atlas.sh without kestrum printed, status $status: $got"
+# needs nothing but bash's builtins. Standard error holds bash's own
+# words on the missing command, which are not the README's.
+capture env PATH="$tmp/nothing" "$BASH" atlas.sh small.tga
+[[ $out == "atlas.sh: not probed: kestrum did not run (status 127)" && $status -eq 1 ]] ||
+    fail "atlas.sh without kestrum printed, status $status: $out"
 
 # Root opens a file of mode 000, so there the tree is probed as a user who
 # is not root: the tree and the program made readable to all, and the
@@ -86,8 +91,8 @@ if ((EUID == 0)); then
         rm -f textures/locked.tga
     fi
 fi
-status=0
-got=$(PATH=$path "${as_user[@]}" "$BASH" tree.sh textures | sort) || status=$?
+capture env PATH="$path" "${as_user[@]}" "$BASH" tree.sh textures
+got=$(sort <<<"$out")
 want=$(
     printf '%s\n' 'small: textures/a\ b.tga' "small: \$'textures/line\\nfeed.tga'" "small: textures/sub/deep.tga" \
         "cannot read: textures/ten.tga"
@@ -100,11 +105,11 @@ want=$(
     done
 )
 want=$(sort <<<"$want")
-[[ $status -eq 0 ]] || fail "tree.sh ended with status $status"
+[[ $status -eq 0 && -z $err ]] || fail "tree.sh ended with status $status, and on standard error:"$'\n'"$err"
 [[ $got == "$want" ]] || fail "tree.sh printed:"$'\n'"$got"$'\n'"where every file is:"$'\n'"$want"
-status=0
-got=$(PATH=$path "$BASH" tree.sh 2>&1) || status=$?
-[[ $got == 'usage: tree.sh DIR' && $status -eq 2 ]] || fail "tree.sh without a folder printed, status $status: $got"
+capture env PATH="$path" "$BASH" tree.sh
+[[ $status -eq 2 && -z $out && $err == 'usage: tree.sh DIR' ]] ||
+    fail "tree.sh without a folder gave status $status, '$out' and '$err'"
 
 # On a terminal, names that would drive it or turn its line around: what
 # reaches the terminal holds no control byte but CR and LF, and no byte

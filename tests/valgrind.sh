@@ -9,14 +9,11 @@ cd "$tmp"
 fixtures .
 
 probe() { # probe WANTED-STATUS ARG...
-    local want=$1 log status
+    local want=$1 log status out err
     shift
     log=$(mktemp -p "$tmp")
-    set +e
-    valgrind -q --error-exitcode=99 --leak-check=full --show-leak-kinds=all \
-        --errors-for-leak-kinds=all --track-fds=yes --log-file="$log" "$bin" "$@" >/dev/null 2>&1
-    status=$?
-    set -e
+    capture valgrind -q --error-exitcode=99 --leak-check=full --show-leak-kinds=all \
+        --errors-for-leak-kinds=all --track-fds=yes --log-file="$log" "$bin" "$@"
     # Descriptors the tool was given (the streams, whatever the caller
     # left open) are not its own; any other still open at exit leaked.
     local open inherited

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# wine.sh start|stop WINE...: one wine server for a whole ctest run of a
-# Windows build, so that each test need not start its own. Its stdio goes
-# to /dev/null: wine's daemons would otherwise hold ctest's pipes open.
+# wine.sh start|stop KESTRUM WINE...: one wine server for a whole ctest
+# run of a Windows build, so that each test need not start its own. Its
+# stdio goes to /dev/null: wine's daemons would otherwise hold ctest's
+# pipes open. Once it is up, the tree's KESTRUM must give the sample's
+# verdict under it: a program that wine cannot run at all (a 32-bit one
+# without wine32) exits 0 without a word, which would pass every test, and
+# every test that runs a Windows program needs this one first.
 # wine.sh table PROGRAM RESULTS WINE...: a test program on a terminal,
 # since wine gives a child a pseudo console only when wine itself runs on
 # one: script(1)'s, with the program's output kept in RESULTS and printed
@@ -15,9 +19,11 @@ KESTRUM_LIB=functions source "$(dirname "$0")/lib.sh"
 # prefix's TMPDIR, no menus written into HOME.
 action=$1
 shift
+program=$1
+shift
 if [[ $action == table ]]; then
-    program=$1 results=$2
-    shift 2
+    results=$1
+    shift
 fi
 wineserver=$(dirname "${!#}")/wineserver
 case $action in
@@ -37,6 +43,12 @@ start)
     # pipes and hold them open.
     "$@" cmd /c exit </dev/null >/dev/null 2>&1 || true
     echo "wine: server up for $WINEPREFIX"
+    sample=../samples/small.tga
+    capture "$@" "$program" "$sample"
+    # A Windows kestrum ends its line with CR LF.
+    [[ $status -eq 1 && ${out%$'\r'} == "$(small_verdict "$sample")" ]] ||
+        abort "wine runs no program of this tree: $(basename "$program") $sample gave status $status, '$out', '$err'"
+    echo "wine: $(basename "$program") runs: ${out%$'\r'}"
     ;;
 table)
     rm -f "$results"
