@@ -143,6 +143,10 @@ const ShownCase SHOWN_CASES[] = {
     {{"tags_not_listed"},
      "x\U0001F3F4\U000E0061\U000E007F.tga",
      "x\U0001F3F4\\363\\240\\201\\241\\363\\240\\201\\277.tga"},
+    {{"tags_of_a_flags_length"},
+     "\U0001F3F4\U000E0067\U000E0062\U000E0078\U000E0079\U000E007A\U000E007F",
+     "\U0001F3F4\\363\\240\\201\\247\\363\\240\\201\\242\\363\\240\\201\\270"
+     "\\363\\240\\201\\271\\363\\240\\201\\272\\363\\240\\201\\277"},
     {{"start_of_a_flag"},
      "\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E007F",
      "\U0001F3F4\\363\\240\\201\\247\\363\\240\\201\\242\\363\\240\\201\\263\\363\\240\\201\\277"},
@@ -374,8 +378,9 @@ TEST(ShownContext, EveryRangeToItsEnds)
                 for (const unsigned outside : {r.first - 1, r.last + 1}) {
                     if (std::none_of(f.bases.begin(), f.bases.end(), [outside](const auto &b) {
                             return outside >= b.first && outside <= b.last;
-                        }))
+                        })) {
                         EXPECT_FALSE(stands(outside)) << std::hex << outside << " " << f.invisible;
+                    }
                 }
             }
         }
