@@ -114,20 +114,41 @@ bool in_place(unsigned c, unsigned previous, const char *next)
 // tag sequence Unicode lists; else 0. Alone, tags show as nothing.
 std::size_t tag_sequence(unsigned base, const char *s)
 {
+    const auto byte = [s](std::size_t at) { return static_cast<unsigned char>(s[at]); };
     for (const TagSequence &sequence : TAG_SEQUENCES) {
         for (std::size_t k = 0; sequence.base == base; ++k) {
-            // U+E0000 + the tag, and the cancel tag U+E007F at the end.
+            // U+E0000 + the tag, F3 A0 8x xx; the cancel tag U+E007F ends it.
             const unsigned tag =
                 sequence.tags[k] != '\0' ? static_cast<unsigned char>(sequence.tags[k]) : 0x7FU;
-            const char utf8[] = {'\xF3', '\xA0', static_cast<char>(0x80 | tag >> 6),
-                                 static_cast<char>(0x80 | (tag & 0x3F))};
-            if (std::strncmp(s + 4 * k, utf8, 4) != 0)
+            const std::size_t at = 4 * k;
+            if (byte(at) != 0xF3 || byte(at + 1) != 0xA0 || byte(at + 2) != (0x80 | tag >> 6) ||
+                byte(at + 3) != (0x80 | (tag & 0x3F)))
                 break;
-            if (sequence.tags[k] == '\0')
-                return 4 * (k + 1);
+            if (tag == 0x7F)
+                return at + 4;
         }
     }
     return 0;
+}
+
+// The length of what stands raw at s + i, past ASCII: 0 where it is
+// escaped. last is the last code point past ASCII that stood, 0 at first.
+std::size_t raw_length(const char *s, std::size_t i, unsigned &last)
+{
+    const auto byte = [s](std::size_t at) { return static_cast<unsigned char>(s[at]); };
+    const Sequence sequence = sequence_at(s + i, false);
+    if (sequence.length == 0)
+        return 0;
+    if (escaped(sequence.code_point)) {
+        const unsigned previous = i == 0 ? 0 : byte(i - 1) < 0x80 ? byte(i - 1) : last;
+        if (!in_place(sequence.code_point, previous, s + i + sequence.length))
+            return 0;
+    }
+    last = sequence.code_point;
+    const std::size_t tags = tag_sequence(last, s + i + sequence.length);
+    if (tags != 0)
+        last = 0xE007F;
+    return sequence.length + tags;
 }
 
 // A backslash and the byte's three octal digits, \033, into escape: its
@@ -168,7 +189,7 @@ std::size_t plain_length(const char *s, EscapeForm form)
     // form reads back as one name: as \ooo, a backslash before three
     // octal digits; as <U+XXXX>, every <, which no Windows path holds.
     const unsigned opens = form == EscapeForm::OctalBytes ? '\\' : '<';
-    unsigned last = 0; // the last code point past ASCII that stands
+    unsigned last = 0;
     std::size_t i = 0;
     for (;;) {
         const unsigned c = byte(i);
@@ -179,22 +200,12 @@ std::size_t plain_length(const char *s, EscapeForm form)
             ++i;
             continue;
         }
-        // The end, a C0 control or DEL, or a sequence that may not stand.
-        const Sequence sequence = sequence_at(s + i, false);
-        if (sequence.length == 0)
+        if (c < 0x80) // the end, a C0 control or DEL
             return i;
-        if (escaped(sequence.code_point)) {
-            const unsigned previous = i == 0 ? 0 : byte(i - 1) < 0x80 ? byte(i - 1) : last;
-            if (!in_place(sequence.code_point, previous, s + i + sequence.length))
-                return i;
-        }
-        i += sequence.length;
-        last = sequence.code_point;
-        if (byte(i) == 0xF3) {
-            const std::size_t tags = tag_sequence(last, s + i);
-            i += tags;
-            last = tags != 0 ? 0xE007F : last;
-        }
+        const std::size_t n = raw_length(s, i, last);
+        if (n == 0)
+            return i;
+        i += n;
     }
 }
 

@@ -12,7 +12,7 @@ struct Jamo {
 
 struct TagSequence {
     unsigned base;
-    const char *tags; // each tag character less U+E0000, before U+E007F
+    char tags[8]; // each tag character less U+E0000, before U+E007F
 };
 
 // A range of bases in one word: its first code point, then 11 bits of

@@ -94,7 +94,7 @@ sequences() {
     echo
     echo "struct TagSequence {"
     echo "    unsigned base;"
-    echo "    const char *tags; // each tag character less U+E0000, before U+E007F"
+    echo "    char tags[8]; // each tag character less U+E0000, before U+E007F"
     echo "};"
     echo
     echo "// A range of bases in one word: its first code point, then 11 bits of"
@@ -147,6 +147,7 @@ sequences() {
         n = split($1, s, " ")
         if (s[n] != "E007F") { print "not ended by U+E007F: " $1 > "/dev/stderr"; exit 1 }
         tags = ""
+        if (n > 9) { print "more than 7 tags: " $1 > "/dev/stderr"; exit 1 }
         for (k = 2; k < n; k++) {
             c = hex(s[k]) - hex("E0000")
             if (c < 48 || (c > 57 && c < 97) || c > 122) { print "not a digit or letter: " s[k] > "/dev/stderr"; exit 1 }
