@@ -104,9 +104,10 @@ bool jamo(unsigned c)
 
 // Whether the invisible raw piece k stands where it does its job, as its
 // raw neighbours show, judged apart from the escaper's tables: a joiner
-// between two raw code points past ASCII, the next showing alone; a selector after
-// a raw code point that shows alone; a Hangul filler beside a jamo that is
-// no filler; a tag inside the flag of England, Scotland or Wales.
+// between two raw code points past ASCII, the next showing alone; a
+// selector after a raw code point that shows alone; a Hangul filler in a
+// run of raw jamo that holds one that is no filler; a tag inside the flag
+// of England, Scotland or Wales.
 bool in_place(const std::vector<Piece> &pieces, std::size_t k, EscapeForm form)
 {
     const auto raw = [&](std::size_t at) {
@@ -123,8 +124,15 @@ bool in_place(const std::vector<Piece> &pieces, std::size_t k, EscapeForm form)
     if ((c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF) ||
         (c >= 0x180B && c <= 0x180F && c != 0x180E))
         return k > 0 && visible(k - 1);
-    if (c == 0x115F || c == 0x1160)
-        return (jamo(previous) && previous != 0x115F) || (jamo(raw(k + 1)) && raw(k + 1) != 0x1160);
+    if (c == 0x115F || c == 0x1160) {
+        std::size_t first = k;
+        while (first > 0 && jamo(raw(first - 1)))
+            --first;
+        for (std::size_t at = first; jamo(raw(at)); ++at)
+            if (raw(at) != 0x115F && raw(at) != 0x1160)
+                return true;
+        return false;
+    }
     if (c >= 0xE0020 && c <= 0xE007F) {
         for (const char *flag : {"gbeng", "gbsct", "gbwls"}) {
             // The flag's raw pieces: U+1F3F4, its five tags and U+E007F.
