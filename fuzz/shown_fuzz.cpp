@@ -10,6 +10,7 @@
 // no escaping shows as it is; and the shown form read back
 // (tests/read_back.h) is the name, so no two names show alike.
 #include "tests/read_back.h"
+#include "tests/utf.h"
 #include "text/shown.h"
 #include "text/utf16.h"
 
@@ -80,15 +81,6 @@ std::size_t octal_escape(const std::string &s, std::size_t at)
     return s[at] == '\\' && octal(at + 1) && octal(at + 2) && octal(at + 3) ? 4 : 0;
 }
 
-unsigned code_point(const std::string &one)
-{
-    const auto lead = static_cast<unsigned char>(one[0]);
-    unsigned c = one.size() == 1 ? lead : lead & (0x7FU >> one.size());
-    for (std::size_t k = 1; k < one.size(); ++k)
-        c = (c << 6) | (static_cast<unsigned char>(one[k]) & 0x3FU);
-    return c;
-}
-
 // What is shown: each escape, and each raw code point, which the escaper
 // let stand.
 struct Piece {
@@ -111,7 +103,8 @@ bool jamo(unsigned c)
 bool in_place(const std::vector<Piece> &pieces, std::size_t k, EscapeForm form)
 {
     const auto raw = [&](std::size_t at) {
-        return at < pieces.size() && pieces[at].raw ? code_point(pieces[at].bytes) : 0U;
+        std::size_t start = 0;
+        return at < pieces.size() && pieces[at].raw ? next_code_point(pieces[at].bytes, start) : 0U;
     };
     const auto visible = [&](std::size_t at) {
         return at < pieces.size() && pieces[at].raw && plain(pieces[at].bytes.c_str(), form);
@@ -205,18 +198,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     std::string name(data, data + size);
     name.resize(std::min(name.size(), name.find('\0')));
-    const std::string shown = shown_checked(name, EscapeForm::OctalBytes, 4 * name.size() + 1);
+    const std::string shown =
+        shown_checked(name, EscapeForm::OctalBytes, OCTAL_BYTES_GROWTH * name.size() + 1);
     check(read_back(shown) == name, "the shown form reads back as the name", name, shown);
 
     std::u16string units;
     for (std::size_t i = 0; i + 1 < size && (data[i] != 0 || data[i + 1] != 0); i += 2)
         units += static_cast<char16_t>(data[i] | data[i + 1] << 8);
-    const std::wstring wide(units.begin(), units.end());
-    std::vector<char> buffer(3 * units.size() + 1);
-    const std::string kept(buffer.data(),
-                           utf8_of_utf16(wide.c_str(), buffer.data(), LoneSurrogates::Kept));
-    const std::string replaced(
-        buffer.data(), utf8_of_utf16(wide.c_str(), buffer.data(), LoneSurrogates::Replaced));
+    const std::string kept = windows_utf8(units, LoneSurrogates::Kept);
+    const std::string replaced = windows_utf8(units, LoneSurrogates::Replaced);
     // A pipe is sent the name as it stands where it is plain, and else the
     // name with U+FFFD for each lone surrogate: well-formed either way.
     check(!plain(kept.c_str(), EscapeForm::CodePoints) || replaced == kept,
@@ -224,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (std::size_t i = 0; i < replaced.size(); i += sequence(replaced, i))
         check(sequence(replaced, i) != 0, "a pipe is sent well-formed UTF-8", kept, replaced);
     const std::string on_console =
-        shown_checked(kept, EscapeForm::CodePoints, 8 * units.size() + 1);
+        shown_checked(kept, EscapeForm::CodePoints, CODE_POINTS_GROWTH * units.size() + 1);
     check(read_back_utf16(on_console) == units, "the console's form reads back as the units", kept,
           on_console);
     // The separator of every path shows as typed: no escape holds one.
@@ -234,6 +224,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // The bytes themselves, which no UTF-16 makes, through the console's
     // form: nothing raw that would drive it, whatever it is handed.
-    shown_checked(name, EscapeForm::CodePoints, 8 * name.size() + 1);
+    shown_checked(name, EscapeForm::CodePoints, CODE_POINTS_GROWTH * name.size() + 1);
     return 0;
 }

@@ -18,7 +18,10 @@
 # macOS: the tarball, and the signature of its arm64 program. Windows: the
 # zip. Each holds the tree's README.md byte for byte as it keeps it: as is
 # in a tarball, with each LF made CR LF in the zip, gzipped in the doc
-# folder of the install tree, the .deb and the .rpm. Once all passed, the
+# folder of the install tree, the .deb and the .rpm. Each holds every file
+# of examples/ byte for byte: in the doc folder's examples/, or beside the
+# program in a tarball and the zip, where a Windows script (.cmd, .bat,
+# .ps1) has each LF made CR LF, as cmd needs. Once all passed, the
 # check keeps the packages' SHA-256 beside them (checked.sha256), which the
 # release takes them by.
 set -euo pipefail
@@ -35,6 +38,23 @@ said=()
 
 # The files a package holds, one line, sorted.
 listed() { sort | tr '\n' ' '; }
+
+# The examples, by name, and as a package must hold them: in the folder
+# DIR of the unpacked package, each byte for byte, but for the zip (crlf),
+# where a Windows script has each LF made CR LF.
+examples=()
+for example in "$src"/examples/*; do examples+=("${example##*/}"); done
+examples_in() { # examples_in DIR WHERE [crlf]
+    local name
+    for name in "${examples[@]}"; do
+        if [[ ${3:-} == crlf && $name =~ [.](cmd|bat|ps1)$ ]]; then
+            sed -z 's/\n/\r\n/g' "$src/examples/$name" | cmp -s - "$1/$name" ||
+                fail "$2's $name is not examples/$name with each LF made CR LF"
+        else
+            cmp -s "$src/examples/$name" "$1/$name" || fail "$2's $name is not examples/$name, byte for byte"
+        fi
+    done
+}
 
 # The tree's README.md, byte for byte, in a package's file as it keeps it.
 readme_as_is() { # readme_as_is FILE WHERE
@@ -64,13 +84,14 @@ passed() { # passed SUMMARY
 if [[ $KESTRUM_SYSTEM == Windows ]]; then
     top=$(basename "$archive" .zip)
     files=$(unzip -Z1 "$archive" | listed)
-    [[ $files == "$top/LICENSE.txt $top/README.md $top/atlas.cmd $top/kestrum.exe $top/kestrum.txt " ]] ||
-        fail "the zip holds: $files"
-    unzip -p "$archive" "$top/README.md" >"$tmp/README.md"
-    readme_crlf "$tmp/README.md" "the zip's README.md"
+    want=(LICENSE.txt README.md kestrum.exe kestrum.txt "${examples[@]}")
+    want=$(printf '%s\n' "${want[@]/#/$top/}" | listed)
+    [[ $files == "$want" ]] || fail "the zip holds: $files"
+    unzip -q "$archive" -d "$tmp"
+    readme_crlf "$tmp/$top/README.md" "the zip's README.md"
+    examples_in "$tmp/$top" "the zip" crlf
     # Its manifest lets a machine with LongPathsEnabled open long paths too.
-    unzip -p "$archive" "$top/kestrum.exe" >"$tmp/kestrum.exe"
-    grep -a -q '<longPathAware [^>]*>true<' "$tmp/kestrum.exe" ||
+    grep -a -q '<longPathAware [^>]*>true<' "$tmp/$top/kestrum.exe" ||
         fail "kestrum.exe declares no longPathAware"
     passed "$(basename "$archive"): $files"
 fi
@@ -102,9 +123,12 @@ same_binary() { # same_binary BINARY PACKAGE
 if [[ -n $archive ]]; then
     top=$(basename "$archive" .tar.gz)
     files=$(tar -tzf "$archive" | grep -v '/$' | listed)
-    [[ $files == "$top/LICENSE $top/README.md $top/kestrum $top/kestrum.1 " ]] || fail "the tarball holds: $files"
+    want=(LICENSE README.md kestrum kestrum.1 "${examples[@]}")
+    want=$(printf '%s\n' "${want[@]/#/$top/}" | listed)
+    [[ $files == "$want" ]] || fail "the tarball holds: $files"
     tar -xzf "$archive" -C "$tmp"
     readme_as_is "$tmp/$top/README.md" "the tarball's README.md"
+    examples_in "$tmp/$top" "the tarball"
     tar_bin=$tmp/$top/kestrum
     said+=("$(basename "$archive"): $files")
     if [[ $KESTRUM_SYSTEM == Darwin ]]; then
@@ -119,21 +143,23 @@ if [[ -n $archive ]]; then
     same_binary "$tar_bin" tarball
 fi
 
-doc_files="./usr/share/doc/kestrum/README.md.gz ./usr/share/doc/kestrum/changelog.gz ./usr/share/doc/kestrum/copyright"
-want_files="./usr/bin/kestrum $doc_files"
-[[ $KESTRUM_LINKING == dynamic ]] || want_files+=" ./usr/share/lintian/overrides/kestrum"
-want_files+=" ./usr/share/man/man1/kestrum.1.gz "
+# What the install tree, the .deb and the .rpm hold, under /usr.
+doc=share/doc/kestrum
+system_files=(bin/kestrum $doc/README.md.gz $doc/changelog.gz $doc/copyright "${examples[@]/#/$doc/examples/}"
+    share/man/man1/kestrum.1.gz)
+deb_files=("${system_files[@]}")
+[[ $KESTRUM_LINKING == dynamic ]] || deb_files+=(share/lintian/overrides/kestrum)
 
 logged "$KESTRUM_CMAKE" --install "$build" --prefix "$tmp/prefix"
 installed=$(cd "$tmp/prefix" && find . -type f | listed)
-[[ $installed == "./bin/kestrum ./share/doc/kestrum/README.md.gz ./share/doc/kestrum/changelog.gz ./share/doc/kestrum/copyright ./share/man/man1/kestrum.1.gz " ]] ||
-    fail "cmake --install made: $installed"
+[[ $installed == "$(printf './%s\n' "${system_files[@]}" | listed)" ]] || fail "cmake --install made: $installed"
 readme_gzip "$tmp/prefix/share/doc/kestrum/README.md.gz" "cmake --install's README.md.gz"
+examples_in "$tmp/prefix/$doc/examples" "cmake --install's $doc/examples"
 
 # The .deb: its files, its fields, and the tool run from the unpacked tree.
 if [[ -n $deb ]]; then
     files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | listed)
-    [[ $files == "$want_files" ]] || fail "the .deb holds: $files"
+    [[ $files == "$(printf './usr/%s\n' "${deb_files[@]}" | listed)" ]] || fail "the .deb holds: $files"
     depends=$(dpkg-deb -f "$deb" Depends)
     if [[ $KESTRUM_LINKING == dynamic ]]; then
         [[ $depends =~ ^libc6( \(.*\))?$ ]] || fail "the .deb depends on more than libc: $depends"
@@ -149,6 +175,7 @@ if [[ -n $deb ]]; then
         gzip -t "$tmp/root/$gz" || fail "$gz is no gzip file"
     done
     readme_gzip "$tmp/root/usr/share/doc/kestrum/README.md.gz" "the .deb's README.md.gz"
+    examples_in "$tmp/root/usr/$doc/examples" "the .deb's /usr/$doc/examples"
     runs "$tmp/root/usr/bin/kestrum"
     same_binary "$tmp/root/usr/bin/kestrum" .deb
     # lintian: nothing at all but the notice about running as root; for a
@@ -164,7 +191,7 @@ fi
 # static binary the one its rpmlintrc says is meant.
 if [[ -n $rpm ]]; then
     rpm_files=$(rpm -qpl "$rpm" | sed 's|^|.|' | listed)
-    [[ $rpm_files == "./usr/bin/kestrum ./usr/share/doc/kestrum $doc_files ./usr/share/man/man1/kestrum.1.gz " ]] ||
+    [[ $rpm_files == "$(printf './usr/%s\n' "${system_files[@]}" $doc $doc/examples | listed)" ]] ||
         fail "the .rpm owns: $rpm_files"
     if [[ $KESTRUM_LINKING == dynamic ]]; then
         requires=$(rpm -qpR "$rpm" | grep -v -E '^(libc\.so\.6\(|ld-linux[^(]*\(|rtld\(GNU_HASH\)|rpmlib\()' || true)
@@ -181,6 +208,7 @@ if [[ -n $rpm ]]; then
     (cd "$tmp/rpm" && rpm2cpio "$rpm" | cpio -id --quiet)
     same_binary "$tmp/rpm/usr/bin/kestrum" .rpm
     readme_gzip "$tmp/rpm/usr/share/doc/kestrum/README.md.gz" "the .rpm's README.md.gz"
+    examples_in "$tmp/rpm/usr/$doc/examples" "the .rpm's /usr/$doc/examples"
     [[ $(rpm -qp --qf '%{LICENSE}' "$rpm") == MIT ]] || fail "the .rpm's licence"
     rpmlint_errors=$(rpmlint "${lintrc[@]}" "$rpm" 2>&1 | grep ': E: ' | grep -v ': E: no-signature' || true)
     [[ -z $rpmlint_errors ]] || fail "rpmlint: $rpmlint_errors"

@@ -15,13 +15,19 @@ if(NOT kestrum_system)
         "${CMAKE_SYSTEM_NAME}: add one, with the names its packages take there")
 endif()
 set(kestrum_package_name kestrum-${PROJECT_VERSION})
+# The README's scripts, each a file of examples/ that it quotes whole:
+# every package holds every one, a new one as soon as it is added. Each
+# is a text to read and copy, not a program of the package's: none is
+# installed executable (rpmlint takes an executable script in the doc
+# folder for an error), so a user runs `bash atlas.sh FILE`.
+file(GLOB kestrum_examples LIST_DIRECTORIES false CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*)
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
-    # The zip: kestrum.exe beside its texts, all with CR LF line ends.
-    function(kestrum_crlf_copy from to) # [BLOCK=LANG]
-        list(TRANSFORM ARGN PREPEND -D)
+    # The zip: kestrum.exe beside its texts, with CR LF line ends, and the
+    # examples.
+    function(kestrum_crlf_copy from to)
         add_custom_command(OUTPUT ${to}
-            COMMAND ${CMAKE_COMMAND} -DIN=${from} -DOUT=${to} ${ARGN} -P ${pkg_dir}/crlf.cmake
+            COMMAND ${CMAKE_COMMAND} -DIN=${from} -DOUT=${to} -P ${pkg_dir}/crlf.cmake
             DEPENDS ${from} ${pkg_dir}/crlf.cmake)
     endfunction()
     # The README as written, with CR LF for the Notepad of old Windows. It
@@ -38,13 +44,25 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
             > kestrum.man.txt
         DEPENDS ${PROJECT_SOURCE_DIR}/man/kestrum.1)
     kestrum_crlf_copy(${CMAKE_CURRENT_BINARY_DIR}/kestrum.man.txt kestrum.txt)
-    # The README's batch file, as it shows it.
-    kestrum_crlf_copy(${PROJECT_SOURCE_DIR}/README.md atlas.cmd BLOCK=bat)
-    set(texts zip/README.md LICENSE.txt kestrum.txt atlas.cmd)
+    set(texts zip/README.md LICENSE.txt kestrum.txt)
+    # The examples: Windows' own scripts with CR LF, since cmd misreads a
+    # label in a batch file of bare LFs; the others, for a POSIX shell on
+    # Windows (MSYS2, Git Bash), as they are, since bash would read each
+    # CR as part of its line.
+    set(examples_as_is "")
+    foreach(example IN LISTS kestrum_examples)
+        get_filename_component(name ${example} NAME)
+        if(name MATCHES "[.](cmd|bat|ps1)$")
+            kestrum_crlf_copy(${example} zip/${name})
+            list(APPEND texts zip/${name})
+        else()
+            list(APPEND examples_as_is ${example})
+        endif()
+    endforeach()
     list(TRANSFORM texts PREPEND ${CMAKE_CURRENT_BINARY_DIR}/)
     add_custom_target(kestrum_texts ALL DEPENDS ${texts})
     install(TARGETS kestrum RUNTIME DESTINATION .)
-    install(FILES ${texts} DESTINATION .)
+    install(FILES ${texts} ${examples_as_is} DESTINATION .)
     set(kestrum_generators ZIP)
     set(CPACK_ARCHIVE_FILE_NAME ${kestrum_package_name}-${kestrum_archive})
     set(CPACK_PACKAGE_FILE_NAME ${CPACK_ARCHIVE_FILE_NAME})
@@ -65,17 +83,19 @@ elseif(CMAKE_SYSTEM_NAME MATCHES "^(Linux|Darwin)$")
         DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
     add_custom_target(kestrum_docs ALL DEPENDS kestrum.1.gz changelog.gz README.md.gz)
     # As a distribution lays it out: what `cmake --install`, the .deb and
-    # the .rpm hold.
+    # the .rpm hold, the examples where Debian puts them.
     install(TARGETS kestrum RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT system)
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kestrum.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
         COMPONENT system)
     install(FILES ${pkg_dir}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
         ${CMAKE_CURRENT_BINARY_DIR}/README.md.gz DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT system)
+    install(FILES ${kestrum_examples} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT system)
     if(KESTRUM_STATIC OR CMAKE_SYSTEM_NAME STREQUAL "Darwin")
         # A static binary runs on any Linux of its processor, and a macOS
         # one on any Mac of its processor: a tarball to unpack anywhere,
         # the program at its top beside its README (README.md as written),
-        # manual and licence, as the well-known releases lay theirs out.
+        # manual, licence and examples, as the well-known releases lay
+        # theirs out.
         # Only the tarball holds these, so `cmake --install` leaves them out.
         if(CMAKE_SYSTEM_NAME STREQUAL "Darwin")
             set(CPACK_ARCHIVE_FILE_NAME ${kestrum_package_name}-macOS-${kestrum_archive})
@@ -84,7 +104,8 @@ elseif(CMAKE_SYSTEM_NAME MATCHES "^(Linux|Darwin)$")
         endif()
         install(TARGETS kestrum RUNTIME DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
         install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
-            ${PROJECT_SOURCE_DIR}/man/kestrum.1 DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
+            ${PROJECT_SOURCE_DIR}/man/kestrum.1 ${kestrum_examples} DESTINATION . COMPONENT archive
+            EXCLUDE_FROM_ALL)
         set(kestrum_generators TGZ)
         set(KESTRUM_PACKAGE_ARCHIVE ${CPACK_ARCHIVE_FILE_NAME}.tar.gz)
         if(CMAKE_SYSTEM_NAME STREQUAL "Darwin")

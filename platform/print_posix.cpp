@@ -14,7 +14,7 @@ namespace {
 // may be escaped to four on a terminal, and the words around it are a few
 // dozen. Untouched pages cost nothing, and the line of any argument fits.
 constexpr std::size_t ARGUMENT_MAX = std::size_t{1} << 20;
-char shown[4 * ARGUMENT_MAX + 1];
+char shown[OCTAL_BYTES_GROWTH * ARGUMENT_MAX + 1];
 char line[sizeof shown + 64];
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "platform/print.h"
 
+#include "platform/windows_limits.h"
 #include "text/shown.h"
 #include "text/utf16.h"
-#include "platform/windows_limits.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -19,7 +19,7 @@ namespace {
 // <U+003C>, <U+D800>), a pair escaped is at most ten for its two units
 // (<U+E0067>, nine), and a unit that stands is its three bytes at most.
 char utf8[UTF8_MAX + 1];
-char shown[8 * WINDOWS_TEXT_MAX + 1];
+char shown[CODE_POINTS_GROWTH * WINDOWS_TEXT_MAX + 1];
 // The line, with the words around the name. Unescaped, each unit is three
 // bytes at most, so the line still fits with a CR before each LF.
 char line[sizeof shown + 256];

@@ -4,10 +4,11 @@
 #ifndef KESTRUM_WINDOWS_LIMITS_H
 #define KESTRUM_WINDOWS_LIMITS_H
 
+#include "text/utf16.h"
+
 #include <cstddef>
 
 inline constexpr std::size_t WINDOWS_TEXT_MAX = 32767;
-// One UTF-16 unit is at most three UTF-8 bytes; a pair of them is four.
-inline constexpr std::size_t UTF8_MAX = 3 * WINDOWS_TEXT_MAX;
+inline constexpr std::size_t UTF8_MAX = UTF8_PER_UNIT * WINDOWS_TEXT_MAX;
 
 #endif

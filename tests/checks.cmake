@@ -22,7 +22,10 @@ kestrum_check(workflow workflow.sh WHEN sources NEEDS node=npm npm tar)
 kestrum_check(bare.11 bare.sh bullseye ${debian} WHEN bare NEEDS debootstrap unshare chroot flock git LABEL bare TIMEOUT 2400)
 kestrum_check(bare.12 bare.sh bookworm ${debian} WHEN bare NEEDS debootstrap unshare chroot flock git LABEL bare TIMEOUT 2400)
 kestrum_check(bare.13 bare.sh trixie ${debian} WHEN bare NEEDS debootstrap unshare chroot flock git LABEL bare TIMEOUT 2400)
-# The README's shell examples, as written, through a pipe and on a terminal.
+# The README quotes each file of examples/ whole, byte for byte.
+kestrum_check(examples examples.sh WHEN sources NEEDS awk cmp diff)
+# The README's shell examples, as examples/ holds them, through a pipe and
+# on a terminal.
 kestrum_check(readme readme.sh ${kestrum} WHEN posix_here NEEDS script)
 # No memory error, leak or open file in any outcome.
 kestrum_check(valgrind valgrind.sh ${kestrum} WHEN shipped_here valgrind_reads NEEDS valgrind)
@@ -48,7 +51,8 @@ kestrum_check(package ${pkg}/check.sh ${package_runner} WHEN packaged NEEDS ${pa
 kestrum_check(reproducible ${pkg}/reproducible.sh ${configure} WHEN packaged NEEDS git sha256sum ENV ${package_env} USES packages)
 # The released amd64 .deb installed and run on Debian 11.
 kestrum_check(oldest oldest.sh ${PROJECT_BINARY_DIR} WHEN packaged released_amd64 NEEDS debootstrap unshare chroot flock rpm ENV ${package_env} TIMEOUT 900 USES packages)
-# The zip's atlas.cmd under wine's cmd, as the README shows it.
+# The zip's atlas.cmd under wine's cmd, as the README shows it, and
+# examples/atlas.sh beside it.
 kestrum_check(cmd cmd.sh ${KESTRUM_WINE_COMMAND} WHEN packaged wine NEEDS unzip ENV ${package_env} ${KESTRUM_WINE_ENV} USES wine packages)
 # kestrum.exe imports no DLL but the system's.
 kestrum_check(dlls dlls.sh ${CMAKE_OBJDUMP} ${kestrum} WHEN windows_objdump)

@@ -14,11 +14,9 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-inline constexpr bool WINDOWS = true;
-#else
-inline constexpr bool WINDOWS = false;
-#endif
+// Whether the tool under test is a Windows one: the side this program
+// was built with says.
+extern const bool WINDOWS;
 
 // What KESTRUM_RUNNER_KIND names: how the binary under test is run.
 enum class RunnerKind {
@@ -45,18 +43,17 @@ enum class Sink {
     Closed,   // no descriptor at all; on Windows a NULL standard handle
     NoReader, // a pipe whose reader has gone: SIGPIPE and EPIPE, or ERROR_NO_DATA
     Writes,   // a SOCK_SEQPACKET socket, which keeps each write apart, where there is one
-#ifndef _WIN32
+    // POSIX alone:
     DevFull,     // every write fails with ENOSPC
     LimitedFile, // a File, with a file size limit on the child (RLIMIT_FSIZE) of 16
                  // bytes: of a longer line a write takes 16, and the next raises SIGXFSZ
     AtLimit,     // a File, with a file size limit of 0: the first write raises SIGXFSZ
-#endif
 };
 
 struct Launch {
     // After the program name. On Windows each goes as UTF-16, as Windows
     // holds it, and may name a lone surrogate by the three bytes of its
-    // code point (utf16 in files.h).
+    // code point (utf16 in utf.h).
     std::vector<std::string> args;
     Sink out = Sink::Capture;
     Sink err = Sink::Capture;
@@ -79,15 +76,24 @@ struct Result {
     std::vector<std::string> out_writes{}, err_writes{};
 };
 
-// Exit statuses of a child that never got as far as the tool.
+// Exit statuses of a child that never got as far as the tool: the forked
+// child of child_posix.cpp, or the launcher of launch_windows.cpp.
 constexpr int CANNOT_DROP_ROOT = 126;
 constexpr int CANNOT_REACH_BINARY = 124;
+constexpr int CANNOT_SET_UP = 125; // no way into its folder, or onto its terminal
+constexpr int CANNOT_START = 127;  // exec failed, as a shell's status for a missing command
 
 // Runs the tool in folder cwd and waits for it, at most 30 seconds.
 Result run_child(const std::string &cwd, const Launch &l);
 
-// False where this system has no such sink: no SOCK_SEQPACKET for Writes
-// (macOS, Windows), no /dev/full for DevFull (macOS).
-bool sink_available(Sink sink);
+// Why this system has no such sink, or "" where it has one: no
+// SOCK_SEQPACKET for Writes (macOS, Windows), no /dev/full for DevFull
+// (macOS, Windows), no file size limit on Windows. A test of a sink that
+// is missing skips, and says why.
+std::string sink_missing(Sink sink);
+inline bool sink_available(Sink sink)
+{
+    return sink_missing(sink).empty();
+}
 
 #endif

@@ -124,7 +124,7 @@ void attach_terminal(const std::string &slave_name, Sink out_sink, Sink err_sink
     setsid();
     const int fd = open(slave_name.c_str(), O_RDWR);
     if (fd < 0)
-        _exit(125);
+        _exit(CANNOT_SET_UP);
     ioctl(fd, TIOCSCTTY, 0);
     dup2(fd, 0);
     if (out_sink == Sink::Terminal)
@@ -196,7 +196,7 @@ Result run_child(const std::string &cwd, const Launch &l)
             setrlimit(RLIMIT_FSIZE, &limit);
         }
         if (chdir(cwd.c_str()) != 0)
-            _exit(125);
+            _exit(CANNOT_SET_UP);
         if (l.unprivileged)
             drop_to_nobody(bin);
         if (terminal >= 0)
@@ -204,7 +204,7 @@ Result run_child(const std::string &cwd, const Launch &l)
         attach(l.out, to_out, 1);
         attach(l.err, to_err, 2);
         execvp(exe.c_str(), argv.data());
-        _exit(127);
+        _exit(CANNOT_START);
     }
     for (int fd : {to_out.child_fd, to_err.child_fd})
         if (fd >= 0)
@@ -272,19 +272,21 @@ Result run_child(const std::string &cwd, const Launch &l)
     return run;
 }
 
-bool sink_available(Sink sink)
+std::string sink_missing(Sink sink)
 {
-    if (sink == Sink::DevFull)
-        return access("/dev/full", W_OK) == 0;
+    if (sink == Sink::DevFull && access("/dev/full", W_OK) != 0)
+        return "no /dev/full here (macOS has none)";
     if (sink != Sink::Writes)
-        return true;
+        return "";
     int p[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, p) != 0)
-        return false;
+        return "no SOCK_SEQPACKET socket here (macOS has none)";
     close(p[0]);
     close(p[1]);
-    return true;
+    return "";
 }
+
+const bool WINDOWS = false;
 
 std::string this_builds_kestrum()
 {

@@ -156,7 +156,10 @@ Channel open_channel(Sink sink, const std::string &cwd, const char *which)
         break;
     case Sink::Terminal: // the pseudo console, which the launcher hands on
     case Sink::Closed:   // a NULL handle
-    case Sink::Writes:   // none here (sink_available)
+    case Sink::Writes:   // none here (sink_missing)
+    case Sink::DevFull:
+    case Sink::LimitedFile:
+    case Sink::AtLimit:
         break;
     }
     if (c.child == INVALID_HANDLE_VALUE)
@@ -344,10 +347,27 @@ Result run_child(const std::string &cwd, const Launch &l)
     return run;
 }
 
-bool sink_available(Sink sink)
+std::string sink_missing(Sink sink)
 {
-    return sink != Sink::Writes;
+    switch (sink) {
+    case Sink::Writes:
+        return "Windows has no SOCK_SEQPACKET socket";
+    case Sink::DevFull:
+        return "Windows has no /dev/full";
+    case Sink::LimitedFile:
+    case Sink::AtLimit:
+        return "Windows sets no file size limit on a process";
+    case Sink::Capture:
+    case Sink::Terminal:
+    case Sink::File:
+    case Sink::Closed:
+    case Sink::NoReader:
+        break;
+    }
+    return "";
 }
+
+const bool WINDOWS = true;
 
 std::string this_builds_kestrum()
 {

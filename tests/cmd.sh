@@ -31,7 +31,6 @@ done
 # atlas.cmd under wine's cmd, atlas.sh with a kestrum on PATH that runs
 # kestrum.exe under wine; 0 for every answer, 2 for a wrong argument
 # count, 1 where kestrum is not there to run.
-readme_block bash 1 >"$tmp/atlas.sh"
 mkdir "$tmp/shim" "$tmp/nothing"
 printf '#!/bin/sh\nTMPDIR=%q exec %s %q "$@"\n' "$WINEPREFIX/tmp" "$(printf '%q ' "${wine_command[@]}")" \
     "$dir/kestrum.exe" >"$tmp/shim/kestrum"
@@ -39,7 +38,7 @@ chmod +x "$tmp/shim/kestrum"
 ends() { # ends WANT WHERE PATH ARG...: both scripts' statuses
     local batch=0 shell=0
     (cd "$2" && PATH=$3 wine cmd /c atlas.cmd "${@:4}" </dev/null >/dev/null 2>&1) || batch=$?
-    (cd "$2" && PATH=$3 "$BASH" "$tmp/atlas.sh" "${@:4}" </dev/null >/dev/null 2>&1) || shell=$?
+    (cd "$2" && PATH=$3 "$BASH" "$src/examples/atlas.sh" "${@:4}" </dev/null >/dev/null 2>&1) || shell=$?
     [[ $batch -eq $1 && $shell -eq $1 ]] ||
         fail "for ${*:4}, atlas.cmd ended with status $batch and atlas.sh with $shell, where both end $1"
 }

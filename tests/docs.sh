@@ -23,10 +23,10 @@
 #       universal one the release makes of it), so that a new version or
 #       a renamed file shows where the README still names the old one
 #   KESTRUM_TEXTS  the build's folder of the texts the Windows zip
-#       carries beside README.md (which the package check reads): the
-#       licence, the manual as text and the batch file, each plain CR LF
-#       text, made from LICENSE, man/kestrum.1 and README.md; the manual
-#       as text is the whole page, every section and example line of it
+#       carries beside README.md (which the package check reads, with the
+#       examples): the licence, the manual as text and the batch file,
+#       each plain CR LF text; the manual as text is the whole page, every
+#       section and example line of it
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 said=()
@@ -125,7 +125,7 @@ fi
 
 if [[ -f ${KESTRUM_TEXTS:-}/kestrum.txt ]]; then
     cd "$KESTRUM_TEXTS"
-    for text in LICENSE.txt kestrum.txt atlas.cmd; do
+    for text in LICENSE.txt kestrum.txt zip/atlas.cmd; do
         # Every line ends in CR LF, and the manual is plain text.
         if grep -q $'[^\r]$\|^$' "$text" || grep -q $'[\b\e]' "$text"; then
             fail "$text is not plain CR LF text"
@@ -145,8 +145,6 @@ if [[ -f ${KESTRUM_TEXTS:-}/kestrum.txt ]]; then
     for want in '%ERRORLEVEL%' '$LASTEXITCODE' 'status=$?' 'extended-length' '<U+202E>' 'render\0001.tga'; do
         grep -q -F "$want" <<<"$manual" || fail "kestrum.txt does not hold '$want'"
     done
-    # The batch file is the README's, as the README shows it.
-    readme_block bat 1 | sed 's/$/\r/' | cmp -s - atlas.cmd || fail "atlas.cmd is not the README's batch file"
     said+=("the zip's LICENSE.txt, kestrum.txt and atlas.cmd")
 fi
 ((${#said[@]})) || abort "nothing to check: CMake named no part"

@@ -3,9 +3,10 @@
 // builder of harness.h makes the file it names, passes it and expects its
 // status and its one line; a modifier says what differs. Which binary
 // runs, and how, is up to child.h: by default the kestrum of this build.
-// A row that cannot exist on a platform sits in that platform's table; the
-// runs no row describes are in e2e_one_off_test.cpp.
-#include "harness.h"
+// A row that cannot exist on a platform sits in that platform's table, in
+// e2e_test_posix.cpp, e2e_test_linux.cpp or e2e_test_windows.cpp; the runs
+// no row describes are in e2e_one_off_test.cpp.
+#include "e2e_test.h"
 #include "lengths.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,6 @@
 namespace {
 
 // Each row through pipes.
-class Outcomes : public testing::TestWithParam<Row> {};
-
 TEST_P(Outcomes, StatusAndLine)
 {
     expect_through_pipes(GetParam());
@@ -111,47 +110,6 @@ const Size SPARSE[] = {
 
 KESTRUM_TABLE(Sizes, SPARSE);
 
-#ifndef _WIN32
-// What cannot exist on Windows: a FIFO, /dev/zero, an argument longer
-// than a whole Windows command line, a real file that cannot be opened.
-// clang-format off
-const Row POSIX_OUTCOMES[] = {
-    {"real_file_past_path_max", cant_open(PAST_PATH_MAX).bytes(tga(16, 16, 24))},
-    {"dev_zero",                wrong_depth("/dev/zero", 0).existing()},
-    // Opening a FIFO blocks until a writer comes: a tool that opened its
-    // first argument despite the second would hang here.
-    {"usage_opens_nothing",     usage("fifo", "small.tga").fifo()},
-    {"argument_100k",           cant_open(std::string(100000, 'q'))},
-};
-// clang-format on
-
-KESTRUM_TABLE(Outcomes, POSIX_OUTCOMES);
-#endif
-
-#ifdef __linux__
-// clang-format off
-const Row LINUX_OUTCOMES[] = {
-    {"verdict_past_4096_bytes", small(PATH_4080, 31, 30)},
-};
-// clang-format on
-
-KESTRUM_TABLE(Outcomes, LINUX_OUTCOMES);
-#endif
-
-#ifdef _WIN32
-// clang-format off
-const Row WINDOWS_OUTCOMES[] = {
-    // A backslash separates folders there; elsewhere it is part of a name.
-    {"backslash_separator",   small("adir/x.tga", 17, 18).arg("adir\\x.tga")},
-    // An image editor that holds the file open while it saves it does not
-    // keep the probe from reading it.
-    {"held_open_for_writing", small("open.tga", 7, 8).held_for_writing()},
-};
-// clang-format on
-
-KESTRUM_TABLE(Outcomes, WINDOWS_OUTCOMES);
-#endif
-
 // Each row through a pipe, and on a terminal: a pseudo-terminal, or on
 // Windows a pseudo console, whose text is what the console drew, so that
 // a name shows right only if the tool wrote it as text, not as bytes for
@@ -159,8 +117,6 @@ KESTRUM_TABLE(Outcomes, WINDOWS_OUTCOMES);
 // terminal it is shown on, or rearrange the line around it, shows there
 // with each byte of such a thing as \ooo, or on a Windows console each
 // code point as <U+XXXX>; a pipe gets it as it stands.
-class Names : public testing::TestWithParam<Row> {};
-
 TEST_P(Names, ThroughAPipeAndOnATerminal)
 {
     expect_through_pipes(GetParam());
@@ -200,93 +156,6 @@ const Row NAMES[] = {
 
 KESTRUM_TABLE(Names, NAMES);
 
-#ifndef _WIN32
-// Windows file names hold no control characters, nor bytes that are not
-// UTF-8, and its command line is shorter than one argument here may be.
-// clang-format off
-const Row POSIX_NAMES[] = {
-    // Each outcome, its line naming the file escaped.
-    {"not_small",     not_small("large\x1B[2J.tga", 50, 60).shown_as("large\\033[2J.tga")},
-    {"read_failed",   unreadable("short\x1B[2J.tga").shown_as("short\\033[2J.tga")},
-    {"wrong_depth",   wrong_depth("depth\x1B[2J.tga", 8).shown_as("depth\\033[2J.tga")},
-    // The longest argument Linux hands over, every byte of it escaped: the
-    // line shows whole, not cut short.
-    {"escaped_whole", cant_open(ESCAPES).shown_as(repeated("\\033", ESCAPES.size()))},
-};
-// clang-format on
-
-KESTRUM_TABLE(Names, POSIX_NAMES);
-
-// A name and what a terminal shows of it: each names a small image,
-// small(path, 5, 6), run as the Names rows are.
-struct Escaped : table::Row {
-    const char *path, *shown;
-};
-
-class EscapedNames : public testing::TestWithParam<Escaped> {};
-
-TEST_P(EscapedNames, ThroughAPipeAndOnATerminal)
-{
-    const Case c = small(GetParam().path, 5, 6).shown_as(GetParam().shown);
-    expect_through_pipes(c);
-    expect_on_a_terminal(c);
-}
-
-// clang-format off
-const Escaped POSIX_ESCAPES[] = {
-    {{"osc_title"},        "x\x1B]0;pwned\x07.tga",    "x\\033]0;pwned\\007.tga"},
-    {{"clear_screen"},     "\x1B[2J.tga",              "\\033[2J.tga"},
-    {{"bel"},              "bell\x07.tga",             "bell\\007.tga"},
-    {{"carriage_return"},  "over\rwrite.tga",          "over\\015write.tga"},
-    {{"line_feed"},        "two\nlines.tga",           "two\\012lines.tga"},
-    {{"tab"},              "tab\t.tga",                "tab\\011.tga"},
-    {{"del"},              "del\x7F.tga",              "del\\177.tga"},
-    {{"c1_csi"},           "csi\xC2\x9B" "2J.tga",     "csi\\302\\2332J.tga"},
-    {{"lone_9b"},          "csi\x9B" "2J.tga",         "csi\\2332J.tga"},
-    {{"ff"},               "\xFF.tga",                 "\\377.tga"},
-    {{"newline_not_utf8"}, "line\nbreak \xFF\xFE.tga", "line\\012break \\377\\376.tga"},
-};
-// clang-format on
-
-KESTRUM_TABLE(EscapedNames, POSIX_ESCAPES);
-#endif
-
-#ifdef _WIN32
-// On a console a Windows path shows as it was typed, every backslash a
-// separator: frame sequences, numbered folders and years, a UNC path.
-// What would drive the console or rearrange its line shows as <U+XXXX>,
-// and a <, which no Windows path holds, is escaped itself, so that every
-// form reads back as one name. A name may hold a lone surrogate, which has
-// no UTF-8 form: the file opens by its UTF-16 name, a pipe gets U+FFFD for
-// the surrogate, and a console the unit, <U+D800>. A row names the
-// surrogate by the three bytes its code point would take (ED A0 80 for
-// D800: utf16 in files.h), which the harness hands over as UTF-16.
-// clang-format off
-const Row WINDOWS_NAMES[] = {
-    {"frame_sequence",                     small("render\\0001.tga", 16, 16)},
-    {"numbered_levels",                    not_small("maps\\001\\777\\level.tga", 64, 48)},
-    {"year_folder",                        small("2024\\a.tga", 16, 16).absolute()},
-    {"unc_path",                           cant_open("\\\\server\\share\\001.tga")},
-    {"separator_before_an_escape",         cant_open("render\\0001\u202E.tga").shown_as("render\\0001<U+202E>.tga")},
-    {"escape_in_a_folder",                 cant_open("2024\\\x1B[2J\\a.tga").shown_as("2024\\<U+001B>[2J\\a.tga")},
-    {"less_than",                          cant_open("a<b>.tga").shown_as("a<U+003C>b>.tga")},
-    {"less_than_as_an_escape",             cant_open("<U+202E>.tga").shown_as("<U+003C>U+202E>.tga")},
-    {"lone_surrogate",                     small("x\xED\xA0\x80.tga", 3, 4).shown_as("x<U+D800>.tga")},
-    // What names the surrogate is the surrogate, not the U+FFFD that
-    // stands for it in the line: a tool that took the one for the other
-    // would open the decoy, a file of that name.
-    {"lone_surrogate_not_its_replacement", cant_open("y\xED\xA0\x80.tga").decoy().shown_as("y<U+D800>.tga")},
-    // wine cannot hold a file of such a name, which skips the first row
-    // there; a named pipe lives in the wine server, and takes the name as
-    // Windows does.
-    {"lone_surrogate_pipe",                small("x\xED\xA0\x80", 3, 4).fed({18}).shown_as("x<U+D800>")},
-    {"lone_low_surrogate_missing",         cant_open("gone\xED\xB0\x80.tga").shown_as("gone<U+DC00>.tga")},
-};
-// clang-format on
-
-KESTRUM_TABLE(Names, WINDOWS_NAMES);
-#endif
-
 // Output that cannot be written changes neither the run nor its status:
 // each outcome, its streams both to each sink that takes nothing in.
 struct Lost : table::Row {
@@ -308,11 +177,11 @@ const Row UNWRITTEN[] = {
 };
 
 // On Windows a closed stream is a NULL standard handle, and a pipe whose
-// reader is gone fails the write with ERROR_NO_DATA.
+// reader is gone fails the write with ERROR_NO_DATA. A sink that a system
+// lacks skips there (sink_missing).
 const Lost SINKS[] = {
     {{"closed"},            Sink::Closed},
     {{"no_reader"},         Sink::NoReader},
-#ifndef _WIN32
     {{"dev_full"},          Sink::DevFull},
     // A write cut short by a file size limit is not written again: the
     // second would raise SIGXFSZ, and end the run with a signal.
@@ -320,7 +189,6 @@ const Lost SINKS[] = {
     // A file already at the caller's size limit takes no byte at all: the
     // write raises SIGXFSZ, which must not end the run either.
     {{"at_a_size_limit"},   Sink::AtLimit},
-#endif
 };
 // clang-format on
 

@@ -1,9 +1,11 @@
 // The file system as the tests use it, on POSIX and Windows alike: paths
-// in UTF-8, whole files, a temporary folder of a test's own.
+// in UTF-8, whole files, a temporary folder of a test's own. The
+// platform's side of it is files_posix.cpp or files_windows.cpp.
 #ifndef KESTRUM_TESTS_FILES_H
 #define KESTRUM_TESTS_FILES_H
 
 #include "platform/path.h"
+#include "utf.h"
 
 #include <array>
 #include <cstdio>
@@ -13,62 +15,14 @@
 #include <system_error>
 #include <type_traits>
 
-#ifdef _WIN32
-#include <windows.h>
-
-// UTF-8 as UTF-16, where the three bytes of a surrogate's code point (ED
-// A0 80 to ED BF BF, which UTF-8 proper leaves out) stand for that unit
-// alone: so a table names a file or an argument whose UTF-16 holds a lone
-// surrogate, as a Windows name may.
-inline std::wstring utf16(const std::string &s)
-{
-    std::wstring w;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto lead = static_cast<unsigned char>(s[i]);
-        const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        unsigned c = n == 1 ? lead : lead & (0x7FU >> n);
-        for (std::size_t k = 1; k < n && i + k < s.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3FU);
-        i += n;
-        if (c >= 0x10000) {
-            w += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
-            c = 0xDC00 + ((c - 0x10000) & 0x3FF);
-        }
-        w += static_cast<wchar_t>(c);
-    }
-    return w;
-}
-#endif
-
 // A path given in UTF-8, as the file system takes it: on Windows in its
 // extended-length form where it is absolute, so that a path of any length
 // is made and read as kestrum opens it. Its c_str() is what the probe
 // takes, the system's own form.
 static_assert(std::is_same_v<std::filesystem::path::value_type, PathChar>);
-inline std::filesystem::path fs_path(const std::string &utf8)
-{
-#ifdef _WIN32
-    std::filesystem::path p = utf16(utf8);
-    p.make_preferred();
-    // The extended-length form is taken as it stands: . and .. are gone
-    // from it first, as Windows takes them out of any other path.
-    if (p.is_absolute() && p.native().rfind(L"\\\\?\\", 0) != 0)
-        p = L"\\\\?\\" + p.lexically_normal().native();
-    return p;
-#else
-    return utf8;
-#endif
-}
+std::filesystem::path fs_path(const std::string &utf8);
 
-inline std::FILE *open_file(const std::string &path, const char *mode)
-{
-#ifdef _WIN32
-    const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
-    return _wfopen(fs_path(path).c_str(), wide_mode.c_str());
-#else
-    return std::fopen(path.c_str(), mode);
-#endif
-}
+std::FILE *open_file(const std::string &path, const char *mode);
 
 inline bool make_dir(const std::string &path)
 {
@@ -114,37 +68,10 @@ inline bool copy_executable(const std::string &from, const std::string &to)
 // The folder at path and all that is in it. On Windows each entry goes by
 // its extended-length form: MinGW's std::filesystem::remove_all leaves a
 // tree whose paths pass 260 characters behind.
-#ifdef _WIN32
-inline void remove_tree(const std::wstring &path)
-{
-    WIN32_FIND_DATAW found;
-    const HANDLE h = FindFirstFileW((path + L"\\*").c_str(), &found);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = found.cFileName;
-            if (name == L"." || name == L"..")
-                continue;
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-                remove_tree(path + L"\\" + name);
-            else
-                DeleteFileW((path + L"\\" + name).c_str());
-        } while (FindNextFileW(h, &found) != 0);
-        FindClose(h);
-    }
-    RemoveDirectoryW(path.c_str());
-}
+void remove_folder(const std::string &path);
 
-inline void remove_folder(const std::string &path)
-{
-    remove_tree(fs_path(path).native());
-}
-#else
-inline void remove_folder(const std::string &path)
-{
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-}
-#endif
+// The lowest descriptor number free now; a leaked handle would take it.
+int lowest_free_fd();
 
 // A fresh directory for one test's files, removed with everything in it.
 class TempDir {

@@ -3,6 +3,6 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 cd "$src"
-find tga probe platform app tests fuzz -name '*.cpp' -o -name '*.h' | sort |
+find app bench fuzz platform probe tests text tga -name '*.cpp' -o -name '*.h' | sort |
     xargs clang-format --dry-run --Werror
 finish "every C++ source as .clang-format lays it out"

@@ -3,7 +3,7 @@
 #include "files.h"
 #include "read_back.h"
 
-#include "text/utf16.h"
+#include "utf.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ std::string size(unsigned width, unsigned height)
 
 // What a pipe or a file gets of a name: on Windows its UTF-16 as UTF-8,
 // where a lone surrogate, named by its code point's three bytes (utf16 in
-// files.h), has none and is U+FFFD (a pair is named by its four bytes);
+// utf.h), has none and is U+FFFD (a pair is named by its four bytes);
 // elsewhere the bytes as given.
 std::string written(std::string name)
 {
@@ -60,11 +60,7 @@ std::string read_back_name(const std::string &shown)
 {
     if (!WINDOWS)
         return read_back(shown);
-    const std::u16string units = read_back_utf16(shown);
-    const std::wstring wide(units.begin(), units.end());
-    std::string utf8(3 * wide.size() + 1, '\0');
-    utf8.resize(utf8_of_utf16(wide.c_str(), utf8.data(), LoneSurrogates::Kept));
-    return utf8;
+    return windows_utf8(read_back_utf16(shown), LoneSurrogates::Kept);
 }
 
 } // namespace
@@ -448,8 +444,9 @@ void expect_on_a_terminal(const Case &c)
 
 void expect_status_stands(const Case &c, Sink sink)
 {
-    if (!sink_available(sink))
-        GTEST_SKIP() << "no such sink here (macOS has no /dev/full)";
+    const std::string missing = sink_missing(sink);
+    if (!missing.empty())
+        GTEST_SKIP() << missing;
     const std::optional<Run> run = run_case(c, {sink, sink});
     if (run)
         expect_exit(run->result, c.status);

@@ -9,6 +9,8 @@
 // it, as SetConsoleMode takes it. Once kestrum has ended, the launcher
 // writes KESTRUM_LAUNCH_END to the console, which tells the harness that
 // the console has drawn the whole run. Its status is kestrum's.
+#include "child.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -58,7 +60,7 @@ int wmain()
     SetConsoleMode(output, static_cast<DWORD>(
                                std::wcstoul(setting(L"KESTRUM_LAUNCH_MODE").c_str(), nullptr, 10)));
     PROCESS_INFORMATION pi{};
-    DWORD code = 124; // the harness's CANNOT_REACH_BINARY
+    DWORD code = CANNOT_REACH_BINARY;
     if (CreateProcessW(app.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
                        &pi) != 0) {
         WaitForSingleObject(pi.hProcess, INFINITE);

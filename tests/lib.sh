@@ -37,7 +37,6 @@
 #   worktree DIR the work tree as it stands, in a clone at DIR: its history
 #                and every file tracked or new and not ignored, changed
 #                or not; a tree that is no git checkout is copied whole
-#   readme_block LANG N    the Nth fenced LANG block of the README
 #   readme_block_after TEXT  the first fenced block after the line TEXT
 #   readme_command TITLE   the command after the comment line that
 #                starts "# TITLE"
@@ -190,11 +189,6 @@ worktree() {
 
 small_verdict() {
     outcome_line small "$1"
-}
-
-readme_block() {
-    awk -v lang="$1" -v n="$2" '$0 == "```" lang { k++; next } /^```$/ { if (k == n) exit } k == n' \
-        "$src/README.md"
 }
 
 readme_block_after() {

@@ -4,6 +4,8 @@
 #ifndef KESTRUM_TESTS_READ_BACK_H
 #define KESTRUM_TESTS_READ_BACK_H
 
+#include "utf.h"
+
 #include <string>
 
 // POSIX: a backslash and three octal digits are the byte they name,
@@ -33,13 +35,6 @@ inline std::string read_back(const std::string &shown)
 inline std::u16string read_back_utf16(const std::string &shown)
 {
     std::u16string units;
-    const auto add = [&](unsigned c) {
-        if (c >= 0x10000) {
-            units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            c = 0xDC00 + ((c - 0x10000) & 0x3FF);
-        }
-        units += static_cast<char16_t>(c);
-    };
     const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
     for (std::size_t i = 0; i < shown.size();) {
         if (shown.compare(i, 3, "<U+") == 0) {
@@ -47,19 +42,13 @@ inline std::u16string read_back_utf16(const std::string &shown)
             while (end < shown.size() && end < i + 9 && hex(shown[end]))
                 ++end;
             if (end < shown.size() && shown[end] == '>' && end >= i + 7) {
-                add(static_cast<unsigned>(
-                    std::stoul(shown.substr(i + 3, end - i - 3), nullptr, 16)));
+                add_utf16(units, static_cast<unsigned>(
+                                     std::stoul(shown.substr(i + 3, end - i - 3), nullptr, 16)));
                 i = end + 1;
                 continue;
             }
         }
-        const auto lead = static_cast<unsigned char>(shown[i]);
-        const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        unsigned c = n == 1 ? lead : lead & (0x7FU >> n);
-        for (std::size_t k = 1; k < n && i + k < shown.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(shown[i + k]) & 0x3FU);
-        add(c);
-        i += n;
+        add_utf16(units, next_code_point(shown, i));
     }
     return units;
 }

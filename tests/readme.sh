@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# readme.sh KESTRUM: the README's two shell scripts, as written, with this
+# readme.sh KESTRUM: the README's two shell scripts, examples/atlas.sh and
+# examples/tree.sh (which the examples check finds in it), with this
 # build's kestrum on PATH: atlas.sh on one file of each outcome, with a
 # wrong argument count and where kestrum is not on PATH; tree.sh on a tree
 # of every outcome, a 10-byte file and a file of mode 000 (probed by a
@@ -13,8 +14,9 @@
 # ASCII. And the README's package line with sudo is the bare Debian one.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-readme_block bash 1 >"$tmp/atlas.sh"
-readme_block bash 2 >"$tmp/tree.sh"
+# Where the user who probes the tree (below) reads them, though the
+# checkout be private.
+cp "$src/examples/atlas.sh" "$src/examples/tree.sh" "$tmp"
 mkdir "$tmp/bin" "$tmp/nothing" "$tmp/textures" "$tmp/textures/sub"
 cp "$1" "$tmp/bin/kestrum"
 cd "$tmp"

@@ -4,6 +4,7 @@
 #include "text/shown_context.h"
 #include "text/shown_table.h"
 #include "text/utf16.h"
+#include "utf.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace {
 
 std::string shown(const std::string &path)
 {
-    std::vector<char> buffer(4 * path.size() + 1);
+    std::vector<char> buffer(OCTAL_BYTES_GROWTH * path.size() + 1);
     const std::size_t n =
         show_escaped(path.c_str(), buffer.data(), buffer.size(), EscapeForm::OctalBytes);
     return std::string(buffer.data(), n);
@@ -168,15 +169,6 @@ TEST_P(Shown, EscapesWhatCouldDriveATerminal)
 
 KESTRUM_TABLE(Shown, SHOWN_CASES);
 
-// A Windows name, UTF-16 units as wmain is handed them, as UTF-8 in a
-// buffer of three bytes a unit, as the tool sizes it.
-std::string windows_utf8(const std::u16string &name, LoneSurrogates lone)
-{
-    const std::wstring units(name.begin(), name.end());
-    std::vector<char> buffer(3 * units.size() + 1);
-    return std::string(buffer.data(), utf8_of_utf16(units.c_str(), buffer.data(), lone));
-}
-
 struct Utf8Case : table::Row {
     std::u16string units;
     std::string kept, replaced;
@@ -214,7 +206,7 @@ KESTRUM_TABLE(Utf8, UTF8_CASES);
 std::string on_console(const std::u16string &name)
 {
     const std::string kept = windows_utf8(name, LoneSurrogates::Kept);
-    std::vector<char> buffer(8 * name.size() + 1);
+    std::vector<char> buffer(CODE_POINTS_GROWTH * name.size() + 1);
     const std::size_t n =
         show_escaped(kept.c_str(), buffer.data(), buffer.size(), EscapeForm::CodePoints);
     return std::string(buffer.data(), n);
@@ -294,27 +286,6 @@ TEST_P(Console, ShowsAPathAsTypedAndEscapesWhatCouldDriveIt)
 }
 
 KESTRUM_TABLE(Console, CONSOLE_CASES);
-
-std::string utf8(unsigned c)
-{
-    std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (c >> 18));
-        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
-}
 
 // Each range of the table, made from Unicode's data, is escaped from its
 // first code point to its last, and what stands just outside it is not.
@@ -420,7 +391,7 @@ const CutCase CUT_CASES[] = {
     {{"exactly_fits"}, "x\x1B", 6, "x\\033"},
     {{"escape_left_out_whole"}, "x\x1B", 5, "x"},
     {{"plain_run_left_out_whole"}, "ab\u00E9", 4, ""},
-    {{"escaped_4000_bytes"}, LONG_NAME, 4 * 4000 + 1, repeated("\\033", 4000)},
+    {{"escaped_4000_bytes"}, LONG_NAME, OCTAL_BYTES_GROWTH * 4000 + 1, repeated("\\033", 4000)},
     {{"code_point_exactly_fits"}, "x\x1B", 10, "x<U+001B>", EscapeForm::CodePoints},
     {{"code_point_left_out_whole"}, "x\x1B", 9, "x", EscapeForm::CodePoints},
 };

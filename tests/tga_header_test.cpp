@@ -6,13 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace {
 
 TgaHeaderBytes bytes_of(std::initializer_list<std::uint8_t> list)
@@ -72,19 +65,6 @@ TEST_P(DecodeSize, LittleEndianUnsigned)
 }
 
 KESTRUM_TABLE(DecodeSize, SIZE_CASES);
-
-// The lowest descriptor number free now; a leaked handle would take it.
-int lowest_free_fd()
-{
-#ifdef _WIN32
-    const int fd = _open("NUL", _O_RDONLY);
-    _close(fd);
-#else
-    const int fd = open("/dev/null", O_RDONLY);
-    close(fd);
-#endif
-    return fd;
-}
 
 // What the path names (a file of these bytes, or the folder, no file or
 // an empty path), what the reader makes of it, and for Ok the fields.

@@ -58,4 +58,9 @@ inline bool plain(const char *path, EscapeForm form)
 // plain run that does not fit, never with a raw byte.
 std::size_t show_escaped(const char *path, char *shown, std::size_t size, EscapeForm form);
 
+// How many bytes one byte of a path may show as, at most, in each form:
+// what a writer's buffer, and a test's, is sized from.
+inline constexpr std::size_t OCTAL_BYTES_GROWTH = 4;
+inline constexpr std::size_t CODE_POINTS_GROWTH = 8;
+
 #endif

@@ -12,6 +12,9 @@
 
 enum class LoneSurrogates { Replaced, Kept };
 
+// One UTF-16 unit is at most three UTF-8 bytes; a pair of them is four.
+inline constexpr std::size_t UTF8_PER_UNIT = 3;
+
 // The units up to their NUL as UTF-8, into utf8, ended with a NUL: its
 // length. utf8 holds three bytes for each unit and one for the NUL (a
 // pair of units is four bytes). Each unit is a wchar_t, which is 16 bits
