@@ -145,7 +145,8 @@ std::size_t raw_length(const char *s, std::size_t i, unsigned &last)
             return 0;
     }
     last = sequence.code_point;
-    const std::size_t tags = tag_sequence(last, s + i + sequence.length);
+    const std::size_t tags =
+        byte(i + sequence.length) == 0xF3 ? tag_sequence(last, s + i + sequence.length) : 0;
     if (tags != 0)
         last = 0xE007F;
     return sequence.length + tags;
