@@ -367,11 +367,15 @@ TEST(ShownContext, EveryRangeToItsEnds)
             std::string tags;
             for (const char *tag = t.tags; *tag != '\0'; ++tag)
                 tags += utf8(0xE0000 + static_cast<unsigned char>(*tag));
-            const std::string cancel = utf8(0xE007F);
-            EXPECT_TRUE(plain((utf8(t.base) + tags + cancel).c_str(), form)) << t.tags;
-            EXPECT_FALSE(plain((utf8(t.base) + tags.substr(4) + cancel).c_str(), form)) << t.tags;
-            EXPECT_FALSE(plain((utf8(t.base) + tags + tags.substr(0, 4) + cancel).c_str(), form))
-                << t.tags;
+            const auto stands = [&](const std::string &run) {
+                std::string flag = utf8(t.base);
+                flag += run;
+                flag += utf8(0xE007F);
+                return plain(flag.c_str(), form);
+            };
+            EXPECT_TRUE(stands(tags)) << t.tags;
+            EXPECT_FALSE(stands(tags.substr(4))) << t.tags;
+            EXPECT_FALSE(stands(tags + tags.substr(0, 4))) << t.tags;
         }
     }
 }

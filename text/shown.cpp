@@ -189,7 +189,7 @@ std::size_t plain_length(const char *s, EscapeForm form)
     // What would read as an escape is escaped itself, so that each shown
     // form reads back as one name: as \ooo, a backslash before three
     // octal digits; as <U+XXXX>, every <, which no Windows path holds.
-    const unsigned opens = form == EscapeForm::OctalBytes ? '\\' : '<';
+    const unsigned opens = static_cast<unsigned char>(form == EscapeForm::OctalBytes ? '\\' : '<');
     unsigned last = 0;
     std::size_t i = 0;
     for (;;) {
