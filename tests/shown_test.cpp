@@ -115,7 +115,7 @@ const ShownCase SHOWN_CASES[] = {
     {{"emoji_presentation"}, "\u263A\uFE0F\u2764\uFE0E.tga", ""},
     {{"keycap"}, "1\uFE0F\u20E3#\uFE0F\u20E3.tga", ""},
     {{"selector_after_a_letter"}, "a\uFE0F.tga", "a\\357\\270\\217.tga"},
-    {{"selector_at_the_start"}, "\uFE0Fa", "\\357\\270\\217a"},
+    {{"selector_at_the_start"}, "\uFE0Fa long name.tga", "\\357\\270\\217a long name.tga"},
     {{"second_selector"}, "\u263A\uFE0F\uFE0F", "\u263A\uFE0F\\357\\270\\217"},
     {{"selector_not_listed_for_its_base"}, "\u2764\uFE00", "\u2764\\357\\270\\200"},
     {{"standardized_variants"}, "0\uFE00\u349E\uFE00", ""},
