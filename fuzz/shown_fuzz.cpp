@@ -74,6 +74,73 @@ std::size_t code_point_escape(const std::string &s, std::size_t at)
     return end < s.size() && s[end] == '>' && digits >= 4 && digits <= 6 ? digits + 4 : 0;
 }
 
+// The length of the \ooo escape at s, or 0, as tests/read_back.h reads it.
+std::size_t octal_escape(const std::string &s, std::size_t at)
+{
+    const auto octal = [&s](std::size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '7'; };
+    return s[at] == '\\' && octal(at + 1) && octal(at + 2) && octal(at + 3) ? 4 : 0;
+}
+
+// What is shown: each escape, and each raw code point, which the escaper
+// let stand.
+struct Piece {
+    bool raw;
+    std::string bytes;
+};
+
+bool jamo(unsigned c)
+{
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0xA960 && c <= 0xA97F) ||
+           (c >= 0xD7B0 && c <= 0xD7FF);
+}
+
+// Whether the invisible raw piece k stands where it does its job, as its
+// raw neighbours show, judged apart from the escaper's tables: a joiner
+// between two raw code points past ASCII, the next showing alone; a
+// selector after a raw code point that shows alone; a Hangul filler in a
+// run of raw jamo that holds one that is no filler; a tag inside the flag
+// of England, Scotland or Wales.
+bool in_place(const std::vector<Piece> &pieces, std::size_t k, EscapeForm form)
+{
+    const auto raw = [&](std::size_t at) {
+        std::size_t start = 0;
+        return at < pieces.size() && pieces[at].raw ? next_code_point(pieces[at].bytes, start) : 0U;
+    };
+    const auto visible = [&](std::size_t at) {
+        return at < pieces.size() && pieces[at].raw && plain(pieces[at].bytes.c_str(), form);
+    };
+    const unsigned c = raw(k);
+    const unsigned previous = k > 0 ? raw(k - 1) : 0;
+    if (c == 0x200C || c == 0x200D)
+        return previous >= 0x80 && previous != 0x200C && previous != 0x200D && raw(k + 1) >= 0x80 &&
+               visible(k + 1);
+    if ((c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF) ||
+        (c >= 0x180B && c <= 0x180F && c != 0x180E))
+        return k > 0 && visible(k - 1);
+    if (c == 0x115F || c == 0x1160) {
+        std::size_t first = k;
+        while (first > 0 && jamo(raw(first - 1)))
+            --first;
+        for (std::size_t at = first; jamo(raw(at)); ++at)
+            if (raw(at) != 0x115F && raw(at) != 0x1160)
+                return true;
+        return false;
+    }
+    if (c >= 0xE0020 && c <= 0xE007F) {
+        for (const char *flag : {"gbeng", "gbsct", "gbwls"}) {
+            // The flag's raw pieces: U+1F3F4, its five tags and U+E007F.
+            for (std::size_t start = k >= 6 ? k - 6 : 0; start <= k; ++start) {
+                bool whole = raw(start) == 0x1F3F4;
+                for (std::size_t t = 0; t < 6; ++t)
+                    whole = whole && raw(start + 1 + t) == 0xE0000 + (t < 5 ? flag[t] : 0x7FU);
+                if (whole)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 // The name through the escaper in form, into a buffer of size bytes, as
 // the tool sizes it: what is shown, each invariant of it checked but the
 // read-back.
@@ -84,29 +151,38 @@ std::string shown_checked(const std::string &name, EscapeForm form, std::size_t 
     std::string shown(buffer.data(), n);
     if (plain(name.c_str(), form))
         check(shown == name, "a name that needs no escaping shows as it is", name, shown);
-    bool after_flag = false; // U+1F3F4, or the tags that follow it
+    std::vector<Piece> pieces;
     for (std::size_t i = 0; i < shown.size();) {
         const auto c = static_cast<unsigned char>(shown[i]);
         check(c >= 0x20 && c != 0x7F, "no control byte is shown", name, shown);
-        if (form == EscapeForm::CodePoints && c == '<') {
-            const std::size_t k = code_point_escape(shown, i);
-            check(k != 0, "a shown < starts an escape", name, shown);
-            after_flag = false;
-            i += k;
-            continue;
+        std::size_t k =
+            form == EscapeForm::CodePoints ? code_point_escape(shown, i) : octal_escape(shown, i);
+        check(k != 0 || form == EscapeForm::OctalBytes || c != '<', "a shown < starts an escape",
+              name, shown);
+        const bool raw = k == 0;
+        if (raw) {
+            k = sequence(shown, i);
+            check(k != 0, "what is shown is well-formed UTF-8", name, shown);
         }
-        const std::size_t k = sequence(shown, i);
-        check(k != 0, "what is shown is well-formed UTF-8", name, shown);
-        // Each code point on its own, but a backslash, which the \ooo
-        // escapes are made of, and the tag characters of a flag, which
-        // are shown only together: nothing the escaper would escape is
-        // left raw.
-        const std::string one = shown.substr(i, k);
-        const bool tag = one.size() == 4 && one.compare(0, 2, "\xF3\xA0") == 0;
-        check(one == "\\" || (tag && after_flag) || plain(one.c_str(), form),
-              "no code point the escaper escapes is shown raw", name, shown);
-        after_flag = one == "\U0001F3F4" || (tag && after_flag);
+        pieces.push_back({raw, shown.substr(i, k)});
         i += k;
+    }
+    // Each raw code point shows alone, but a backslash, which no escape
+    // reads it as there, and an invisible one where it does its job.
+    std::string run;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        const std::string &one = pieces[k].bytes;
+        if (pieces[k].raw)
+            check(one == "\\" || plain(one.c_str(), form) || in_place(pieces, k, form),
+                  "nothing invisible stands raw but where it does its job", name, shown);
+        // Each raw run between escapes shows as it is on its own: nothing
+        // raw stands by what was escaped.
+        if (pieces[k].raw)
+            run += one;
+        if (!pieces[k].raw || k + 1 == pieces.size()) {
+            check(plain(run.c_str(), form), "each raw run shows alone as it is", name, shown);
+            run.clear();
+        }
     }
     return shown;
 }

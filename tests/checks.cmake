@@ -14,8 +14,8 @@
 kestrum_check(format format.sh WHEN sources NEEDS clang-format)
 # The manual formats without a groff warning, and no line breaks a literal.
 kestrum_check(man man.sh WHEN sources NEEDS groff=groff-base)
-# text/shown_table.h is what Unicode's data makes.
-kestrum_check(unicode unicode.sh WHEN sources NEEDS awk sort diff /usr/share/unicode/DerivedCoreProperties.txt=unicode-data)
+# The escaper's tables in text/ are what Unicode's data makes.
+kestrum_check(unicode unicode.sh WHEN sources NEEDS awk sort diff sed /usr/share/unicode/DerivedCoreProperties.txt=unicode-data /usr/share/unicode/UnicodeData.txt=unicode-data /usr/share/unicode/PropList.txt=unicode-data /usr/share/unicode/Scripts.txt=unicode-data /usr/share/unicode/HangulSyllableType.txt=unicode-data /usr/share/unicode/StandardizedVariants.txt=unicode-data /usr/share/unicode/emoji/emoji-variation-sequences.txt=unicode-data /usr/share/unicode/emoji/emoji-sequences.txt=unicode-data)
 # The hosted workflow lints clean and runs the README's own lines.
 kestrum_check(workflow workflow.sh WHEN sources NEEDS node=npm npm tar)
 # The README's set-up on a bare Debian 11, 12 and 13, as root and as a user.

@@ -145,6 +145,10 @@ const Row NAMES[] = {
     {"isolate_open_failed",    cant_open("gone\u2067.tga").shown_as("gone\\342\\201\\247.tga", "gone<U+2067>.tga")},
     // A name that shows as another: zw.tga with a zero-width space in it.
     {"zero_width_space",       not_small("z\u200Bw.tga", 64, 48).shown_as("z\\342\\200\\213w.tga", "z<U+200B>w.tga")},
+    // An invisible code point shows raw only where it does its job.
+    {"joiner_astray",          not_small("ad\u200Dmin.tga", 64, 48).shown_as("ad\\342\\200\\215min.tga", "ad<U+200D>min.tga")},
+    {"tags_astray",            small("x\U0001F3F4\U000E0061\U000E007F.tga", 5, 6).shown_as("x\U0001F3F4\\363\\240\\201\\241\\363\\240\\201\\277.tga", "x\U0001F3F4<U+E0061><U+E007F>.tga")},
+    {"emoji_joined",           small("\U0001F469\u200D\U0001F4BB\u263A\uFE0F.tga", 7, 8)},
     // An argument that names no file may hold control characters anywhere.
     {"open_failed",            cant_open("gone\x1B]0;pwned\x07.tga").shown_as("gone\\033]0;pwned\\007.tga", "gone<U+001B>]0;pwned<U+0007>.tga")},
 };

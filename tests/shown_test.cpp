@@ -1,6 +1,7 @@
 #include "read_back.h"
 #include "table.h"
 #include "text/shown.h"
+#include "text/shown_context.h"
 #include "text/shown_table.h"
 #include "text/utf16.h"
 #include "utf.h"
@@ -77,8 +78,7 @@ const ShownCase SHOWN_CASES[] = {
     {{"arabic"}, "مرحبا.tga", ""},
     {{"zwj_family"}, "👨\u200D👩\u200D👧.tga", ""},
     {{"zwnj_persian"}, "می\u200Cخواهم.tga", ""},
-    {{"soft_hyphen"}, "tex\u00ADture.tga", ""},
-    {{"around_the_controls"}, "\u200D\u2027\u202F", ""},
+    {{"around_the_controls"}, "\u00E9\u200D\u2027\u202F", ""},
     // What shows as nothing and no name needs, beside what names need.
     {{"zero_width_space"}, "z\u200Bw.tga", "z\\342\\200\\213w.tga"},
     {{"word_joiner_and_invisible_plus"}, "\u2060\u2064", "\\342\\201\\240\\342\\201\\244"},
@@ -89,7 +89,6 @@ const ShownCase SHOWN_CASES[] = {
     // From the properties, not a list: Default_Ignorable_Code_Point and Cf.
     {{"unassigned_default_ignorable"}, "a\u2065b", "a\\342\\201\\245b"},
     {{"mongolian_vowel_separator"}, "z\u180Ew", "z\\341\\240\\216w"},
-    {{"mongolian_free_variation_selector"}, "\u1820\u180B", ""},
     {{"interlinear_annotation"},
      "\uFFF9\uFFFA\uFFFB",
      "\\357\\277\\271\\357\\277\\272\\357\\277\\273"},
@@ -104,11 +103,57 @@ const ShownCase SHOWN_CASES[] = {
     {{"tags_after_another_emoji"},
      "\U0001F600\U000E0067\U000E007F",
      "\U0001F600\\363\\240\\201\\247\\363\\240\\201\\277"},
-    {{"variation_selectors"}, "\u2764\uFE0F\u845B\U000E0100.tga", ""},
-    {{"flag_of_scotland"},
-     "\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F.tga",
+    // What shows as nothing but does a job: raw only where it does it.
+    {{"zwj_indic"}, "\u0915\u094D\u200D\u0937.tga", ""},
+    {{"zwj_between_ascii"}, "ad\u200Dmin.tga", "ad\\342\\200\\215min.tga"},
+    {{"zwnj_after_ascii"}, "a\u200C\u0628", "a\\342\\200\\214\u0628"},
+    {{"zwnj_before_ascii"}, "\u0628\u200Cb", "\u0628\\342\\200\\214b"},
+    {{"zwj_at_the_ends"}, "\u200D\u0628\u200D", "\\342\\200\\215\u0628\\342\\200\\215"},
+    {{"zwj_run"}, "\u0628\u200D\u200C\u0628", "\u0628\\342\\200\\215\\342\\200\\214\u0628"},
+    {{"zwj_after_an_escape"}, "\x1B\u200D\u0628", "\\033\\342\\200\\215\u0628"},
+    {{"zwj_before_an_escape"}, "\u0628\u200D\u200B", "\u0628\\342\\200\\215\\342\\200\\213"},
+    {{"emoji_presentation"}, "\u263A\uFE0F\u2764\uFE0E.tga", ""},
+    {{"keycap"}, "1\uFE0F\u20E3#\uFE0F\u20E3.tga", ""},
+    {{"selector_after_a_letter"}, "a\uFE0F.tga", "a\\357\\270\\217.tga"},
+    {{"selector_at_the_start"}, "\uFE0Fa long name.tga", "\\357\\270\\217a long name.tga"},
+    {{"second_selector"}, "\u263A\uFE0F\uFE0F", "\u263A\uFE0F\\357\\270\\217"},
+    {{"selector_not_listed_for_its_base"}, "\u2764\uFE00", "\u2764\\357\\270\\200"},
+    {{"standardized_variants"}, "0\uFE00\u349E\uFE00", ""},
+    {{"variant_not_standardized"}, "\u349E\uFE01", "\u349E\\357\\270\\201"},
+    {{"selector_after_an_escape"}, "\u200B\uFE0F", "\\342\\200\\213\\357\\270\\217"},
+    {{"ideographic_variation"}, "\u845B\U000E0100\u845B\U000E01EF.tga", ""},
+    {{"ideographic_selector_after_a_letter"}, "a\U000E0100", "a\\363\\240\\204\\200"},
+    {{"mongolian_free_variation_selectors"}, "\u1820\u180B\u1820\u180F", ""},
+    {{"mongolian_selector_after_a_digit"}, "\u1810\u180B", "\u1810\\341\\240\\213"},
+    {{"mongolian_selector_after_ascii"}, "a\u180D", "a\\341\\240\\215"},
+    {{"hangul_fillers_in_syllables"}, "\u115F\u1161\u1100\u1160\u115F\u1160\u11A8", ""},
+    {{"hangul_fillers_alone"}, "\u115F\u1160", "\\341\\205\\237\\341\\205\\240"},
+    {{"choseong_filler_before_ascii"}, "\u115Fa", "\\341\\205\\237a"},
+    {{"jungseong_filler_after_a_vowel"}, "\u1161\u1160", "\u1161\\341\\205\\240"},
+    {{"soft_hyphen"}, "a\u00ADb.tga", "a\\302\\255b.tga"},
+    {{"grapheme_joiner_before_a_mark"}, "u\u034F\u0308", "u\\315\\217\u0308"},
+    {{"grapheme_joiner_and_conjoining_fillers"},
+     "a\u034F\u115F\u1160",
+     "a\\315\\217\\341\\205\\237\\341\\205\\240"},
+    {{"flags_of_scotland_england_and_wales"},
+     "\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F"
+     "\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F"
+     "\U0001F3F4\U000E0067\U000E0062\U000E0077\U000E006C\U000E0073\U000E007F.tga",
      ""},
-    {{"grapheme_joiner_and_conjoining_fillers"}, "a\u034F\u115F\u1160", ""},
+    {{"pirate_flag"}, "\U0001F3F4\u200D\u2620\uFE0F", ""},
+    {{"tags_not_listed"},
+     "x\U0001F3F4\U000E0061\U000E007F.tga",
+     "x\U0001F3F4\\363\\240\\201\\241\\363\\240\\201\\277.tga"},
+    {{"tags_of_a_flags_length"},
+     "\U0001F3F4\U000E0067\U000E0062\U000E0078\U000E0079\U000E007A\U000E007F",
+     "\U0001F3F4\\363\\240\\201\\247\\363\\240\\201\\242\\363\\240\\201\\270"
+     "\\363\\240\\201\\271\\363\\240\\201\\272\\363\\240\\201\\277"},
+    {{"start_of_a_flag"},
+     "\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E007F",
+     "\U0001F3F4\\363\\240\\201\\247\\363\\240\\201\\242\\363\\240\\201\\263\\363\\240\\201\\277"},
+    {{"tag_after_a_flag"},
+     "\U0001F3F4\U000E0067\U000E0062\U000E0077\U000E006C\U000E0073\U000E007F\U000E0061",
+     "\U0001F3F4\U000E0067\U000E0062\U000E0077\U000E006C\U000E0073\U000E007F\\363\\240\\201\\241"},
 };
 
 class Shown : public testing::TestWithParam<ShownCase> {};
@@ -207,6 +252,21 @@ const ConsoleCase CONSOLE_CASES[] = {
      u"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F.tga",
      ""},
     {{"japanese"}, u"テクスチャ.tga", ""},
+    // What shows as nothing but does a job: raw only where it does it.
+    {{"zwnj_persian"}, u"می\u200Cخواهم.tga", ""},
+    {{"keycap_and_emoji_presentation"}, u"1\uFE0F\u20E3\u263A\uFE0F.tga", ""},
+    {{"flags_of_england_and_wales"},
+     u"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F"
+     u"\U0001F3F4\U000E0067\U000E0062\U000E0077\U000E006C\U000E0073\U000E007F",
+     ""},
+    {{"zwj_between_ascii"}, u"ad\u200Dmin.tga", "ad<U+200D>min.tga"},
+    {{"zwj_after_an_escape"}, u"<\u200D\u0628", "<U+003C><U+200D>\u0628"},
+    {{"selector_after_a_letter"}, u"a\uFE0F.tga", "a<U+FE0F>.tga"},
+    {{"soft_hyphen"}, u"a\u00ADb.tga", "a<U+00AD>b.tga"},
+    {{"tags_not_listed"},
+     u"x\U0001F3F4\U000E0061\U000E007F.tga",
+     "x\U0001F3F4<U+E0061><U+E007F>.tga"},
+    {{"grapheme_joiner_and_fillers"}, u"\u034F\u115F\u1160", "<U+034F><U+115F><U+1160>"},
     // Eight bytes for each unit, the most there is: the tool's buffer of
     // eight a unit holds it.
     {{"eight_bytes_a_unit"},
@@ -245,6 +305,77 @@ TEST(ShownTable, EveryRangeEscapedToItsEnds)
                     EXPECT_TRUE(plain(utf8(outside).c_str(), form)) << std::hex << outside;
                 }
             }
+        }
+    }
+}
+
+// Each range of the tables of where an invisible code point does its
+// job, made from Unicode's data, lets it stand after the range's first and
+// last code point, and not after what stands just outside.
+TEST(ShownContext, EveryRangeToItsEnds)
+{
+    struct Follows {
+        std::vector<CodePointRange> bases;
+        unsigned invisible;
+    };
+    std::vector<Follows> all;
+    for (unsigned k = 0; k < 16; ++k) {
+        Follows follows{{}, 0xFE00 + k};
+        for (unsigned n = VARIATION_SELECTOR_STARTS[k]; n < VARIATION_SELECTOR_STARTS[k + 1]; ++n)
+            follows.bases.push_back({VARIATION_BASES[n] >> 11,
+                                     (VARIATION_BASES[n] >> 11) + (VARIATION_BASES[n] & 0x7FF)});
+        all.push_back(follows);
+    }
+    for (const unsigned selector : {0xE0100U, 0xE01EFU})
+        all.push_back({{std::begin(IDEOGRAPHS), std::end(IDEOGRAPHS)}, selector});
+    for (const unsigned selector : {0x180BU, 0x180DU, 0x180FU})
+        all.push_back({{std::begin(MONGOLIAN_LETTERS), std::end(MONGOLIAN_LETTERS)}, selector});
+    // The jungseong filler after a leading consonant, but after the
+    // choseong filler only before a final.
+    Follows leading{{}, 0x1160};
+    for (const Jamo &j : JAMO)
+        if (j.kind == 'L')
+            leading.bases.push_back({j.first, j.last == 0x115F ? 0x115E : j.last});
+    all.push_back(leading);
+    ASSERT_GT(all[0].bases.size(), 0U);
+    for (const EscapeForm form : {EscapeForm::OctalBytes, EscapeForm::CodePoints}) {
+        for (const Follows &f : all) {
+            const auto stands = [&](unsigned base) {
+                return plain((utf8(base) + utf8(f.invisible)).c_str(), form);
+            };
+            for (const CodePointRange &r : f.bases) {
+                EXPECT_TRUE(stands(r.first)) << std::hex << r.first << " " << f.invisible;
+                EXPECT_TRUE(stands(r.last)) << std::hex << r.last << " " << f.invisible;
+                for (const unsigned outside : {r.first - 1, r.last + 1}) {
+                    if (std::none_of(f.bases.begin(), f.bases.end(), [outside](const auto &b) {
+                            return outside >= b.first && outside <= b.last;
+                        })) {
+                        EXPECT_FALSE(stands(outside)) << std::hex << outside << " " << f.invisible;
+                    }
+                }
+            }
+        }
+        // The choseong filler before each vowel, and before no final.
+        for (const Jamo &j : JAMO) {
+            const unsigned first = j.first == 0x1160 ? 0x1161 : j.first;
+            for (const unsigned next : {first, j.last})
+                EXPECT_EQ(plain((utf8(0x115F) + utf8(next)).c_str(), form), j.kind == 'V')
+                    << std::hex << next;
+        }
+        // Each emoji tag sequence, but not one tag short of it, nor one over.
+        for (const TagSequence &t : TAG_SEQUENCES) {
+            std::string tags;
+            for (const char *tag = t.tags; *tag != '\0'; ++tag)
+                tags += utf8(0xE0000 + static_cast<unsigned char>(*tag));
+            const auto stands = [&](const std::string &run) {
+                std::string flag = utf8(t.base);
+                flag += run;
+                flag += utf8(0xE007F);
+                return plain(flag.c_str(), form);
+            };
+            EXPECT_TRUE(stands(tags)) << t.tags;
+            EXPECT_FALSE(stands(tags.substr(4))) << t.tags;
+            EXPECT_FALSE(stands(tags + tags.substr(0, 4))) << t.tags;
         }
     }
 }

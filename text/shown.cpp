@@ -1,69 +1,38 @@
 #include "text/shown.h"
 
+#include "text/shown_context.h"
 #include "text/shown_table.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
 namespace {
 
-// What a terminal must not be sent raw (shown_table.h, made from
-// Unicode's data): what reorders the text around it where a terminal
-// applies the bidirectional algorithm, so that a name could turn the words
-// of its own line around (the Bidi_Control code points, the line and
-// paragraph separators), and what shows as nothing, or as a blank, and no
-// name needs, so that a name holding one passes for another (z<U+200B>w.tga
-// for zw.tga). What scripts and emoji do need is not in the table.
+// The row of a sorted table of ranges that holds code_point, or nullptr.
+template <class Row, std::size_t N> const Row *row_of(const Row (&rows)[N], unsigned code_point)
+{
+    const Row *row = std::lower_bound(std::begin(rows), std::end(rows), code_point,
+                                      [](const Row &r, unsigned c) { return r.last < c; });
+    return row != std::end(rows) && row->first <= code_point ? row : nullptr;
+}
+
+// What reorders the line or shows as nothing (shown_table.h).
 bool escaped(unsigned code_point)
 {
-    std::size_t low = 0;
-    std::size_t high = std::size(ESCAPED_CODE_POINTS);
-    while (low < high) {
-        const std::size_t mid = low + (high - low) / 2;
-        if (ESCAPED_CODE_POINTS[mid].last < code_point)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    return low < std::size(ESCAPED_CODE_POINTS) && ESCAPED_CODE_POINTS[low].first <= code_point;
+    return row_of(ESCAPED_CODE_POINTS, code_point) != nullptr;
 }
 
-// The emoji tag sequence after its base, U+1F3F4, as the flags of
-// England, Scotland and Wales are made: one or more tag characters U+E0020
-// to U+E007E, then the cancel tag U+E007F. Its length in bytes, or 0 where
-// the tags make no such sequence; tag characters anywhere else are
-// escaped, since alone they show as nothing.
-std::size_t tag_sequence(const char *s)
-{
-    std::size_t n = 0;
-    for (;;) {
-        const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[n + k]); };
-        if (b(0) != 0xF3 || b(1) != 0xA0 || (b(2) != 0x80 && b(2) != 0x81) || b(3) < 0x80 ||
-            b(3) > 0xBF)
-            return 0;
-        const unsigned tag = ((b(2) & 0x3FU) << 6) | (b(3) & 0x3FU);
-        n += 4;
-        if (tag == 0x7F)
-            return n > 4 ? n : 0;
-        if (tag < 0x20)
-            return 0;
-    }
-}
-
-// The UTF-8 sequence at s, well-formed as the Unicode standard tables
-// it: no overlong form, nothing past U+10FFFF. Where any is false, only
-// what may stand on a terminal as far as its bytes tell: no surrogate, no
-// C1 control (C2 80 to C2 9F), and no ASCII, which plain_length judges
-// itself. Where any is true, every code point, for its escape, a
-// surrogate's too, as the UTF-8 of a Windows name carries a lone unit
-// (utf16.h). Its code point and length, or a length of 0. Inline, since
-// plain_length runs it for each code point past ASCII.
+// The well-formed UTF-8 sequence at s: its code point and length, or a
+// length of 0. Unless any, only what may stand raw: no C1 control, no
+// surrogate, and no ASCII, which plain_length judges itself. With any, a
+// surrogate too, for its escape: a Windows name carries lone units.
 struct Sequence {
     unsigned code_point;
     std::size_t length;
 };
 
-inline Sequence sequence_at(const char *s, bool any)
+Sequence sequence_at(const char *s, bool any)
 {
     const auto byte = [s](std::size_t at) { return static_cast<unsigned char>(s[at]); };
     const unsigned c = byte(0);
@@ -100,6 +69,89 @@ inline Sequence sequence_at(const char *s, bool any)
     return {code_point, length};
 }
 
+char jamo(unsigned code_point)
+{
+    const Jamo *row = row_of(JAMO, code_point);
+    return row != nullptr ? row->kind : '\0';
+}
+
+// Whether Unicode lists base before the selector U+FE00 + k.
+bool selects(unsigned base, unsigned k)
+{
+    const unsigned *begin = VARIATION_BASES + VARIATION_SELECTOR_STARTS[k];
+    const unsigned *end = VARIATION_BASES + VARIATION_SELECTOR_STARTS[k + 1];
+    const unsigned *after = std::upper_bound(begin, end, base << 11 | 0x7FFU);
+    return after != begin && base - (after[-1] >> 11) <= (after[-1] & 0x7FFU);
+}
+
+// Whether an escaped code point does its job where it stands, after
+// previous (0 where nothing raw stands before it) and before next; only
+// there may a name hold it, which elsewhere shows as nothing.
+bool in_place(unsigned c, unsigned previous, const char *next)
+{
+    if (c == 0x200C || c == 0x200D) { // between two characters past ASCII
+        const Sequence after = sequence_at(next, false);
+        return previous >= 0x80 && after.length != 0 && !escaped(after.code_point);
+    }
+    if (c >= 0xFE00 && c <= 0xFE0F)
+        return selects(previous, c - 0xFE00);
+    if (c >= 0xE0100 && c <= 0xE01EF)
+        return row_of(IDEOGRAPHS, previous) != nullptr;
+    if ((c >= 0x180B && c <= 0x180D) || c == 0x180F)
+        return row_of(MONGOLIAN_LETTERS, previous) != nullptr;
+    if (c == 0x115F) { // no leading consonant: before a vowel, or the vowel filler and a final
+        const Sequence vowel = sequence_at(next, false);
+        return jamo(vowel.code_point) == 'V' &&
+               (vowel.code_point != 0x1160 ||
+                jamo(sequence_at(next + vowel.length, false).code_point) == 'T');
+    }
+    if (c == 0x1160) // no vowel: after a leading consonant
+        return jamo(previous) == 'L';
+    return false;
+}
+
+// The length of the tag characters at s that make, after base, an emoji
+// tag sequence Unicode lists; else 0. Alone, tags show as nothing.
+std::size_t tag_sequence(unsigned base, const char *s)
+{
+    const auto byte = [s](std::size_t at) { return static_cast<unsigned char>(s[at]); };
+    for (const TagSequence &sequence : TAG_SEQUENCES) {
+        for (std::size_t k = 0; sequence.base == base; ++k) {
+            // U+E0000 + the tag, F3 A0 8x xx; the cancel tag U+E007F ends it.
+            const unsigned tag =
+                sequence.tags[k] != '\0' ? static_cast<unsigned char>(sequence.tags[k]) : 0x7FU;
+            const std::size_t at = 4 * k;
+            if (byte(at) != 0xF3 || byte(at + 1) != 0xA0 || byte(at + 2) != (0x80 | tag >> 6) ||
+                byte(at + 3) != (0x80 | (tag & 0x3F)))
+                break;
+            if (tag == 0x7F)
+                return at + 4;
+        }
+    }
+    return 0;
+}
+
+// The length of what stands raw at s + i, past ASCII: 0 where it is
+// escaped. last is the last code point past ASCII that stood, 0 at first.
+std::size_t raw_length(const char *s, std::size_t i, unsigned &last)
+{
+    const auto byte = [s](std::size_t at) { return static_cast<unsigned char>(s[at]); };
+    const Sequence sequence = sequence_at(s + i, false);
+    if (sequence.length == 0)
+        return 0;
+    if (escaped(sequence.code_point)) {
+        const unsigned previous = i == 0 ? 0 : byte(i - 1) < 0x80 ? byte(i - 1) : last;
+        if (!in_place(sequence.code_point, previous, s + i + sequence.length))
+            return 0;
+    }
+    last = sequence.code_point;
+    const std::size_t tags =
+        byte(i + sequence.length) == 0xF3 ? tag_sequence(last, s + i + sequence.length) : 0;
+    if (tags != 0)
+        last = 0xE007F;
+    return sequence.length + tags;
+}
+
 // A backslash and the byte's three octal digits, \033, into escape: its
 // length.
 std::size_t octal_escape(unsigned byte, char *escape)
@@ -134,12 +186,11 @@ std::size_t plain_length(const char *s, EscapeForm form)
 {
     const auto byte = [s](std::size_t at) { return static_cast<unsigned char>(s[at]); };
     const auto octal = [&byte](std::size_t at) { return byte(at) >= '0' && byte(at) <= '7'; };
-    // What would read as the start of an escape is escaped itself, so
-    // that each shown form reads back as one name. As \ooo, a backslash
-    // before three octal digits (\134): x\033.tga apart from x<ESC>.tga,
-    // any other backslash standing. As <U+XXXX>, every < (<U+003C>),
-    // which no Windows path holds, so that every backslash stands.
-    const unsigned opens = form == EscapeForm::OctalBytes ? '\\' : '<';
+    // What would read as an escape is escaped itself, so that each shown
+    // form reads back as one name: as \ooo, a backslash before three
+    // octal digits; as <U+XXXX>, every <, which no Windows path holds.
+    const unsigned opens = static_cast<unsigned char>(form == EscapeForm::OctalBytes ? '\\' : '<');
+    unsigned last = 0;
     std::size_t i = 0;
     for (;;) {
         const unsigned c = byte(i);
@@ -150,13 +201,12 @@ std::size_t plain_length(const char *s, EscapeForm form)
             ++i;
             continue;
         }
-        // The end, a C0 control or DEL, or a sequence that may not stand.
-        const Sequence sequence = sequence_at(s + i, false);
-        if (sequence.length == 0 || escaped(sequence.code_point))
+        if (c < 0x80) // the end, a C0 control or DEL
             return i;
-        i += sequence.length;
-        if (sequence.code_point == 0x1F3F4)
-            i += tag_sequence(s + i);
+        const std::size_t n = raw_length(s, i, last);
+        if (n == 0)
+            return i;
+        i += n;
     }
 }
 

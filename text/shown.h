@@ -1,12 +1,8 @@
-// What a terminal is sent of a file's name, and the line around it. A
-// name may hold any byte, and some bytes drive a terminal rather than
-// show on it: ESC starts sequences
-// that retitle the window, clear the screen or set the clipboard, and some
-// terminals take U+009B for ESC [. Some code points rearrange the line
-// around them, such as U+202E, which shows what follows it right to left,
-// and some show as nothing, so that one name passes for another.
-// On a terminal or console each such thing is shown escaped, in the form
-// of its system; a pipe or a file is sent every byte as it stands.
+// What a terminal is sent of a file's name. Some bytes drive a terminal
+// (ESC, U+009B), some code points rearrange the line (U+202E), and some
+// show as nothing, so that one name passes for another: on a terminal or
+// console each shows escaped, in its system's form. A pipe or a file gets
+// every byte as it stands.
 #ifndef KESTRUM_SHOWN_H
 #define KESTRUM_SHOWN_H
 
@@ -39,10 +35,11 @@ enum class EscapeForm {
     CodePoints,
 };
 
-// The length of the longest start of s that a terminal may be sent as it
-// stands: well-formed UTF-8 with no C0 or C1 control, no DEL, nothing
-// that reorders the line and nothing invisible that no name needs, and
-// nothing that would read as an escape of the form.
+// The length of the longest start of s that a terminal may be sent raw:
+// well-formed UTF-8 with no control, nothing that reorders the line,
+// nothing invisible but where it does its job (a joiner that joins, a
+// selector after its base, a filler in its syllable, the tags of a flag),
+// and nothing that would read as an escape.
 std::size_t plain_length(const char *s, EscapeForm form);
 
 // True if a terminal may be sent the path as it stands, as nearly every
