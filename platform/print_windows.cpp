@@ -67,11 +67,11 @@ const char *shown_name(int stream, const PathChar *path)
     // A lone surrogate, kept as itself, is not well-formed UTF-8, so the
     // name is not plain: whether the stream is a console is asked, as on
     // POSIX, only of the rare name that is not.
-    utf8_of_utf16(path, utf8, LoneSurrogates::Kept);
+    utf8_of_utf16(path, utf8, sizeof utf8, LoneSurrogates::Kept);
     if (plain(utf8, EscapeForm::CodePoints))
         return utf8;
     if (!is_console(handle_of(stream))) {
-        utf8_of_utf16(path, utf8, LoneSurrogates::Replaced);
+        utf8_of_utf16(path, utf8, sizeof utf8, LoneSurrogates::Replaced);
         return utf8;
     }
     show_escaped(utf8, shown, sizeof shown, EscapeForm::CodePoints);
