@@ -132,7 +132,8 @@ void print_line(int stream, const char *format, ...)
     // A CR before each LF of the format, the tool's own, as a text-mode
     // stream writes it (a console whose owner turned off the automatic
     // return needs it), and none in the name, whose bytes a pipe or a file
-    // gets as they are.
+    // gets as they are. Every format fits; one that did not would go as it
+    // is.
     char with_returns[256];
     std::size_t f = 0;
     const char *c = format;
