@@ -2,11 +2,15 @@
 // A terminal or console is shown a file's name with whatever would drive
 // it escaped (shown.h); a pipe or a file gets every byte as it stands.
 // Each line goes out in one write, so that probes run in parallel on one
-// stream never cut into each other's lines. On Windows a console is given
-// the line as UTF-16, since it decodes the bytes it is sent in its own
-// code page, whatever the process's is, and every line ends in CR LF, as
-// a text-mode stream would write it. Nothing is reported back: the exit
-// status is the answer, whether or not the line got through.
+// stream never cut into each other's lines. Nothing is reported back: the
+// exit status is the answer, whether or not the line got through.
+//
+// On Windows a terminal is a console or, under mintty, a pipe named as its
+// pseudo-terminal. A console is sent UTF-16, since it decodes bytes in its
+// own code page, whatever the process's; a line too long for one write
+// on Windows before 8 goes in pieces. Anything else gets UTF-8 in one
+// WriteFile. Each LF of the tool's own words goes as CR LF, as a
+// text-mode stream writes it; a name's bytes go as they are.
 #ifndef KESTRUM_PRINT_H
 #define KESTRUM_PRINT_H
 
@@ -28,7 +32,7 @@
 // form, in a buffer of the writer's own, good until the next call. On
 // Windows the UTF-16 name is made UTF-8 first (utf16.h): a lone
 // surrogate, which has no UTF-8 form, becomes U+FFFD for a pipe or a file,
-// and on a console shows as its unit, <U+D800>, so that the line shown
+// and on a terminal shows as its unit, <U+D800>, so that the line shown
 // there reads back as exactly the name.
 const char *shown_name(int stream, const PathChar *path);
 

@@ -48,6 +48,8 @@ enum class Sink {
     LimitedFile, // a File, with a file size limit on the child (RLIMIT_FSIZE) of 16
                  // bytes: of a longer line a write takes 16, and the next raises SIGXFSZ
     AtLimit,     // a File, with a file size limit of 0: the first write raises SIGXFSZ
+    // Windows alone:
+    NamedPipe, // a named pipe \\.\pipe\NAME (Launch::pipe) that the test reads
 };
 
 struct Launch {
@@ -60,6 +62,7 @@ struct Launch {
     const char *argv0 = nullptr; // default: the binary's path
     bool unprivileged = false;   // POSIX: run as nobody when we are root
     std::string bin{};           // default: kestrum_bin()
+    std::string pipe{};          // a NamedPipe's NAME, its # made a number of its own
 };
 
 struct Result {
@@ -88,7 +91,7 @@ Result run_child(const std::string &cwd, const Launch &l);
 
 // Why this system has no such sink, or "" where it has one: no
 // SOCK_SEQPACKET for Writes (macOS, Windows), no /dev/full for DevFull
-// (macOS, Windows), no file size limit on Windows. A test of a sink that
+// (macOS, Windows), no file size limit on Windows, no NamedPipe on POSIX. A test of a sink that
 // is missing skips, and says why.
 std::string sink_missing(Sink sink);
 inline bool sink_available(Sink sink)

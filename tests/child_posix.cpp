@@ -98,6 +98,7 @@ Channel open_channel(Sink sink, const std::string &cwd)
         break;
     case Sink::Terminal: // one terminal for all the streams, opened below
     case Sink::Closed:
+    case Sink::NamedPipe: // none here (sink_missing)
         break;
     }
     return c;
@@ -276,6 +277,8 @@ std::string sink_missing(Sink sink)
 {
     if (sink == Sink::DevFull && access("/dev/full", W_OK) != 0)
         return "no /dev/full here (macOS has none)";
+    if (sink == Sink::NamedPipe)
+        return "a named pipe of a given name is Windows' (mintty's terminal)";
     if (sink != Sink::Writes)
         return "";
     int p[2];

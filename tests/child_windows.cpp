@@ -67,14 +67,38 @@ DWORD console_mode()
            ENABLE_VIRTUAL_TERMINAL_PROCESSING | DISABLE_NEWLINE_AUTO_RETURN;
 }
 
+// The pseudo console's width, wider than the tables' lines but the longest.
+constexpr SHORT CONSOLE_WIDTH = 500;
+
+// Back to the start of the console's row: the code points of text since
+// its last LF, less the whole rows among them, go.
+void return_to_row_start(std::string &text)
+{
+    const std::size_t from = text.rfind('\n') + 1; // npos + 1 is 0
+    std::size_t count = 0;
+    for (std::size_t i = from; i < text.size(); ++i)
+        count += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 ? 1 : 0;
+    for (std::size_t drop = count % CONSOLE_WIDTH; drop > 0; --drop) {
+        while ((static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
+            text.pop_back();
+        text.pop_back();
+    }
+}
+
 // The text of what a console sent: the console draws with sequences of its
 // own (cursor movements, a blank as "move one right", the window's
-// title), which are left out, blanks made of the cursor's moves.
+// title), which are left out, blanks made of the cursor's moves. A CR of
+// its own, which no LF follows, starts its row again, which it then draws
+// anew: after a line written in pieces, the row it had drawn part of.
 std::string screen_text(const std::string &raw)
 {
     std::string text;
     for (std::size_t i = 0; i < raw.size(); ++i) {
         const char ch = raw[i];
+        if (ch == '\r' && (i + 1 == raw.size() || raw[i + 1] != '\n')) {
+            return_to_row_start(text);
+            continue;
+        }
         if (ch != '\x1b' || i + 1 >= raw.size()) {
             text += ch;
             continue;
@@ -134,7 +158,20 @@ struct Channel {
 
 SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
 
-Channel open_channel(Sink sink, const std::string &cwd, const char *which)
+// \\.\pipe\ and name, its # made a number that no other pipe of this
+// run of the table, nor of another at once, has.
+std::wstring pipe_path(const std::string &name)
+{
+    static unsigned long long count = 0;
+    const unsigned long long own = GetCurrentProcessId() * 1000000ULL + ++count;
+    std::string path = "\\\\.\\pipe\\" + name;
+    const std::size_t at = path.find('#');
+    if (at != std::string::npos)
+        path.replace(at, 1, std::to_string(own));
+    return utf16(path);
+}
+
+Channel open_channel(Sink sink, const std::string &cwd, const char *which, const std::string &pipe)
 {
     Channel c;
     switch (sink) {
@@ -148,6 +185,19 @@ Channel open_channel(Sink sink, const std::string &cwd, const char *which)
             c.read = nullptr;
         }
         break;
+    case Sink::NamedPipe: {
+        // The child's end opened at once, so the pipe is connected.
+        const std::wstring path = pipe_path(pipe);
+        c.read = CreateNamedPipeW(path.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                                  PIPE_TYPE_BYTE | PIPE_WAIT, 1, 0, 65536, 0, nullptr);
+        if (c.read == INVALID_HANDLE_VALUE) {
+            c.read = nullptr;
+            break;
+        }
+        c.child =
+            CreateFileW(path.c_str(), GENERIC_WRITE, 0, &inheritable, OPEN_EXISTING, 0, nullptr);
+        break;
+    }
     case Sink::File:
         c.file = cwd + "\\.stream-" + which;
         c.child = CreateFileW(utf16(c.file).c_str(), GENERIC_WRITE,
@@ -239,8 +289,8 @@ Result run_child(const std::string &cwd, const Launch &l)
     for (const std::string &arg : l.args)
         append_argument(line, utf16(arg));
 
-    const Channel to_out = open_channel(l.out, cwd, "out");
-    const Channel to_err = open_channel(l.err, cwd, "err");
+    const Channel to_out = open_channel(l.out, cwd, "out", l.pipe);
+    const Channel to_err = open_channel(l.err, cwd, "err", l.pipe);
     const bool terminal = l.out == Sink::Terminal || l.err == Sink::Terminal;
     HANDLE null_in = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                  &inheritable, OPEN_EXISTING, 0, nullptr);
@@ -270,7 +320,7 @@ Result run_child(const std::string &cwd, const Launch &l)
         CreatePipe(&console_read, &console_out, nullptr, 0);
         const auto create = kernel32<CreatePseudoConsoleFn>("CreatePseudoConsole");
         if (create == nullptr ||
-            create(COORD{500, 24}, console_in, console_out, 0, &console) != S_OK)
+            create(COORD{CONSOLE_WIDTH, 24}, console_in, console_out, 0, &console) != S_OK)
             console = nullptr;
         SIZE_T size = 0;
         InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
@@ -362,6 +412,7 @@ std::string sink_missing(Sink sink)
     case Sink::File:
     case Sink::Closed:
     case Sink::NoReader:
+    case Sink::NamedPipe:
         break;
     }
     return "";

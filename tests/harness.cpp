@@ -235,15 +235,25 @@ void expect_bytes(const char *what, const std::string &got, const std::string &w
                   << testing::PrintToString(want.substr(std::min(from, want.size()), 60));
 }
 
-std::string sent(const std::string &text)
+namespace {
+
+// On Windows a CR before each LF of the tool's own text.
+std::string with_returns(const std::string &text)
 {
     std::string bytes;
-    for (const char c : text + "\n") {
+    for (const char c : text) {
         if (c == '\n' && WINDOWS)
             bytes += '\r';
         bytes += c;
     }
     return bytes;
+}
+
+} // namespace
+
+std::string sent(const std::string &text)
+{
+    return with_returns(text + "\n");
 }
 
 namespace {
@@ -283,10 +293,13 @@ std::string resolved(std::string s, const std::string &folder)
 
 // A case as its run in folder sees it: its arguments, the first a fed
 // file's place where it is one; its line, and what a terminal shows of
-// it.
+// it; what a pipe is sent of the line, and a pipe that is a terminal (as
+// mintty's are): the words' LF on Windows a CR LF, the name's bytes as
+// they are.
 struct Placed {
     std::vector<std::string> args;
     std::string line, shown;
+    std::string sent, sent_shown;
 };
 
 Placed placed(const Case &c, const std::string &folder)
@@ -300,10 +313,15 @@ Placed placed(const Case &c, const std::string &folder)
         p.args.push_back(p.args.empty() ? place(arg) : resolved(arg, folder));
     if (!c.named || p.args.empty()) {
         p.line = p.shown = c.before;
+        p.sent = p.sent_shown = sent(c.before);
         return p;
     }
-    p.line = c.before + written(p.args[0]) + c.after;
-    p.shown = c.before + (c.shown.empty() ? p.args[0] : place(c.shown)) + c.after;
+    const std::string name = written(p.args[0]);
+    const std::string shown = c.shown.empty() ? p.args[0] : place(c.shown);
+    p.line = c.before + name + c.after;
+    p.shown = c.before + shown + c.after;
+    p.sent = with_returns(c.before) + name + sent(c.after);
+    p.sent_shown = with_returns(c.before) + shown + sent(c.after);
     return p;
 }
 
@@ -327,7 +345,7 @@ struct Sinks {
     Sink line, other;
 };
 
-std::optional<Run> run_case(const Case &c, Sinks sinks)
+std::optional<Run> run_case(const Case &c, Sinks sinks, const std::string &pipe = "")
 {
     const TempDir dir;
     if (!dir.ok()) {
@@ -344,6 +362,7 @@ std::optional<Run> run_case(const Case &c, Sinks sinks)
     l.args = p.args;
     l.out = c.on_err ? sinks.other : sinks.line;
     l.err = c.on_err ? sinks.line : sinks.other;
+    l.pipe = pipe;
     return Run{run_child(dir.path(), l), std::move(p)};
 }
 
@@ -385,7 +404,7 @@ void expect_sent(const Case &c, Sinks sinks)
     if (!run)
         return;
     expect_exit(run->result, c.status);
-    expect_bytes(line_name(c), line_stream(c, run->result), sent(run->placed.line));
+    expect_bytes(line_name(c), line_stream(c, run->result), run->placed.sent);
     if (sinks.other == Sink::Terminal)
         expect_bytes("the terminal", run->result.terminal, "");
     else
@@ -416,7 +435,7 @@ void expect_through_pipes(const Case &c)
         return;
     const Result &r = run->result;
     expect_exit(r, c.status);
-    const std::vector<std::string> one{sent(run->placed.line)};
+    const std::vector<std::string> one{run->placed.sent};
     const std::vector<std::string> &line_writes = c.on_err ? r.err_writes : r.out_writes;
     const std::vector<std::string> &other_writes = c.on_err ? r.out_writes : r.err_writes;
     EXPECT_TRUE(line_writes == one) << line_name(c) << " had " << sizes(line_writes)
@@ -439,6 +458,20 @@ void expect_on_a_terminal(const Case &c)
         return;
     expect_exit(run->result, c.status);
     expect_bytes("the terminal", run->result.terminal, on_screen(run->placed.shown));
+    expect_bytes(other_name(c), other_stream(c, run->result), "");
+}
+
+void expect_through_a_named_pipe(const Case &c, const std::string &name, bool terminal)
+{
+    const std::string missing = sink_missing(Sink::NamedPipe);
+    if (!missing.empty())
+        GTEST_SKIP() << missing;
+    const std::optional<Run> run = run_case(c, {Sink::NamedPipe, Sink::Capture}, name);
+    if (!run)
+        return;
+    expect_exit(run->result, c.status);
+    expect_bytes(line_name(c), line_stream(c, run->result),
+                 terminal ? run->placed.sent_shown : run->placed.sent);
     expect_bytes(other_name(c), other_stream(c, run->result), "");
 }
 

@@ -106,12 +106,18 @@ void expect_through_pipes(const Case &c);
 // Windows console must be sent both.
 void expect_on_a_terminal(const Case &c);
 
+// The line's stream to a named pipe (Windows) of that name, its # made a
+// number of the run's own, the other to a pipe. Where the name is a
+// terminal's (mintty's), it gets what a terminal shows, in UTF-8; else
+// the line as it stands.
+void expect_through_a_named_pipe(const Case &c, const std::string &name, bool terminal);
+
 // Both streams to sink, which takes nothing in: the run and its status
 // stand.
 void expect_status_stands(const Case &c, Sink sink);
 
-// What a pipe or a file is sent of a line: its LF at the end, and on
-// Windows each LF as CR LF.
+// What a pipe or a file is sent of the tool's own text: its LF at the end,
+// and on Windows each LF as CR LF.
 std::string sent(const std::string &text);
 
 // That a run ended, by itself, with status.

@@ -44,7 +44,17 @@ const LongPathCase LONG_PATH_CASES[] = {
      L"\\\\?\\UNC\\server\\share\\" + F + L"\\x.tga"},
     {{"already_extended"}, L"\\\\?\\C:\\" + F + L"\\x.tga", L""},
     {{"already_extended_unc"}, L"\\\\?\\UNC\\server\\share\\" + F + L"\\x.tga", L""},
-    {{"device_path"}, L"\\\\.\\" + F, L""},
+    {{"already_nt"}, L"\\??\\C:\\" + F + L"\\x.tga", L""},
+    // A device path, and \\?\ with slashes, Windows makes full as it makes
+    // any path, and limits as it limits any; made full, each opens as \\?\.
+    {{"device_path"}, L"\\\\.\\" + F, L"\\\\?\\" + F},
+    {{"device_path_dot_dot"}, L"\\\\.\\C:\\sub\\..\\" + F, L"\\\\?\\C:\\" + F},
+    {{"extended_forward_slashes"}, L"//?/C:/" + F + L"/x.tga", L"\\\\?\\C:\\" + F + L"\\x.tga"},
+    {{"device_forward_slashes"}, L"//./C:/" + F + L"/x.tga", L"\\\\?\\C:\\" + F + L"\\x.tga"},
+    {{"extended_unc_forward_slashes"},
+     L"//?/UNC/server/share/" + F + L"/x.tga",
+     L"\\\\?\\UNC\\server\\share\\" + F + L"\\x.tga"},
+    {{"short_device_path"}, L"//./NUL", L""},
 };
 
 class LongPath : public testing::TestWithParam<LongPathCase> {
@@ -56,8 +66,7 @@ TEST_P(LongPath, OpensInItsExtendedLengthForm)
 {
     static wchar_t buffer[WINDOWS_TEXT_MAX + 1];
     const LongPathCase &c = GetParam();
-    const wchar_t *got =
-        extended_length_path(c.path.c_str(), buffer, sizeof buffer / sizeof *buffer);
+    const wchar_t *got = extended_length_path(c.path.c_str(), buffer);
     if (c.opens_as.empty()) {
         EXPECT_EQ(got, c.path.c_str()) << "changed to " << std::wstring(got);
     } else {

@@ -180,8 +180,23 @@ const Utf8Case UTF8_CASES[] = {
     {{"ascii"}, u"C:\\a b.tga", "C:\\a b.tga", "C:\\a b.tga"},
     {{"two_and_three_bytes"}, u"é€", "é€", "é€"},
     {{"pair"}, u"🎨", "🎨", "🎨"},
-    {{"largest_pair"}, u"\U0010FFFF", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+    // The ends of the pairs' range, and the units just outside the
+    // surrogates.
+    {{"smallest_pair"}, u"\xD800\xDC00", "\xF0\x90\x80\x80", "\xF0\x90\x80\x80"},
+    {{"largest_pair"}, u"\xDBFF\xDFFF", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+    {{"around_the_surrogates"},
+     u"\xD7FF\xE000",
+     "\xED\x9F\xBF\xEE\x80\x80",
+     "\xED\x9F\xBF\xEE\x80\x80"},
+    {{"high_before_no_low"},
+     u"\xDBFF\xE000",
+     "\xED\xAF\xBF\xEE\x80\x80",
+     "\xEF\xBF\xBD\xEE\x80\x80"},
     {{"lone_high"}, u"x\xD800", "x\xED\xA0\x80", "x\xEF\xBF\xBD"},
+    {{"lone_high_at_the_end_after_a_pair"},
+     u"\xD800\xDC00\xDBFF",
+     "\xF0\x90\x80\x80\xED\xAF\xBF",
+     "\xF0\x90\x80\x80\xEF\xBF\xBD"},
     {{"lone_low"}, u"\xDFFFx", "\xED\xBF\xBFx", "\xEF\xBF\xBDx"},
     {{"high_before_a_pair"},
      u"\xDBFF\xD83C\xDFA8",
@@ -200,6 +215,69 @@ TEST_P(Utf8, OfAWindowsName)
 }
 
 KESTRUM_TABLE(Utf8, UTF8_CASES);
+
+// A buffer too small ends the UTF-8 before the first code point that
+// does not fit, never within one, and never past its end.
+struct Utf8CutCase : table::Row {
+    std::u16string units;
+    std::size_t size; // of the buffer, its NUL included
+    std::string utf8;
+};
+
+const Utf8CutCase UTF8_CUT_CASES[] = {
+    {{"exactly_fits"}, u"aé", 4, "aé"},
+    {{"two_bytes_left_out_whole"}, u"aé", 3, "a"},
+    {{"pair_exactly_fits"}, u"\xDBFF\xDFFF", 5, "\xF4\x8F\xBF\xBF"},
+    {{"pair_left_out_whole"}, u"a\xD800\xDC00", 5, "a"},
+    {{"lone_surrogate_left_out_whole"}, u"a\xDBFF", 4, "a"},
+    {{"room_for_the_nul_alone"}, u"a", 1, ""},
+    {{"no_room"}, u"a", 0, ""},
+};
+
+class Utf8Cut : public testing::TestWithParam<Utf8CutCase> {};
+
+TEST_P(Utf8Cut, WholeCodePointsOnly)
+{
+    const Utf8CutCase &c = GetParam();
+    const std::wstring units(c.units.begin(), c.units.end());
+    std::vector<char> buffer(c.size + 1, '#');
+    const std::size_t n = utf8_of_utf16(units.c_str(), buffer.data(), c.size, LoneSurrogates::Kept);
+    EXPECT_EQ(std::string(buffer.data(), n), c.utf8);
+    if (c.size > 0) {
+        EXPECT_EQ(buffer[n], '\0');
+    }
+    EXPECT_EQ(buffer[c.size], '#') << "wrote past the buffer";
+}
+
+KESTRUM_TABLE(Utf8Cut, UTF8_CUT_CASES);
+
+// A console is sent a long line in pieces: each piece as long as allowed,
+// but never ending between the units of a pair.
+struct PieceCase : table::Row {
+    std::u16string units;
+    std::size_t most, piece;
+};
+
+const PieceCase PIECE_CASES[] = {
+    {{"fits_whole"}, u"abc", 3, 3},
+    {{"cut_at_the_most"}, u"abcd", 3, 3},
+    {{"pair_kept_whole"}, u"ab\xD800\xDC00", 3, 2},
+    {{"pair_ends_at_the_most"}, u"a\xDBFF\xDFFF.", 3, 3},
+    {{"pair_begins_at_the_most"}, u"ab\xD800\xDC00", 2, 2},
+    {{"lone_high_at_the_cut"}, u"ab\xD800.", 3, 3},
+    {{"lone_low_at_the_cut"}, u"ab\xDC00\xDC00", 3, 3},
+};
+
+class Piece : public testing::TestWithParam<PieceCase> {};
+
+TEST_P(Piece, EndsBetweenCodePoints)
+{
+    const PieceCase &c = GetParam();
+    const std::wstring units(c.units.begin(), c.units.end());
+    EXPECT_EQ(utf16_piece(units.c_str(), units.size(), c.most), c.piece);
+}
+
+KESTRUM_TABLE(Piece, PIECE_CASES);
 
 // The name as a Windows console shows it, in a buffer of eight bytes a
 // unit, as the tool sizes it.

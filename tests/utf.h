@@ -54,7 +54,8 @@ inline std::string windows_utf8(const std::u16string &name, LoneSurrogates lone)
 {
     const std::wstring units(name.begin(), name.end());
     std::vector<char> buffer(UTF8_PER_UNIT * units.size() + 1);
-    return std::string(buffer.data(), utf8_of_utf16(units.c_str(), buffer.data(), lone));
+    return std::string(buffer.data(),
+                       utf8_of_utf16(units.c_str(), buffer.data(), buffer.size(), lone));
 }
 
 // One code point's UTF-8.
