@@ -11,7 +11,8 @@ int main(int argc, char **argv)
 {
     // Output that cannot be written must not turn the answer into a signal:
     // a reader that has gone away (SIGPIPE), or a file at the caller's
-    // size limit (SIGXFSZ). The write fails quietly and the status stands.
+    // size limit (SIGXFSZ), which keeps the line cut at the limit. The
+    // write fails quietly and the status stands.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
     return run_probe(argc, argv, STDOUT_FILENO, STDERR_FILENO);

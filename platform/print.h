@@ -1,9 +1,17 @@
 // Writing the one line of a run to a stream (a file descriptor, 1 or 2).
 // A terminal or console is shown a file's name with whatever would drive
 // it escaped (shown.h); a pipe or a file gets every byte as it stands.
-// Each line goes out in one write, so that probes run in parallel on one
-// stream never cut into each other's lines. Nothing is reported back: the
-// exit status is the answer, whether or not the line got through.
+// A line is written whole, or not at all where there is no memory to make
+// it in. Nothing is reported back: the exit status is the answer, whether
+// or not the line got through.
+//
+// On POSIX a line goes out in one write(2) wherever the stream takes it
+// whole, as a blocking one does; a non-blocking one is waited on (poll)
+// and sent the rest of a partial write. One write to a pipe or a FIFO is
+// atomic up to PIPE_BUF bytes (4,096 on Linux, 512 on macOS), so probes
+// run in parallel on one pipe keep such lines apart; a longer line, or
+// one sent in parts, may be interleaved with another writer's. A file
+// size limit (RLIMIT_FSIZE) cuts the line at the limit.
 //
 // On Windows a terminal is a console or, under mintty, a pipe named as its
 // pseudo-terminal. A console is sent UTF-16, since it decodes bytes in its
@@ -30,13 +38,15 @@
 // The name as stream shows it: path itself, unless stream is a terminal
 // or console and the name holds what would drive it; then its escaped
 // form, in a buffer of the writer's own, good until the next call. On
+// POSIX the buffer is mapped for the name; where it cannot be, the name
+// is "" and the line is not written, since no part of it may go raw. On
 // Windows the UTF-16 name is made UTF-8 first (utf16.h): a lone
 // surrogate, which has no UTF-8 form, becomes U+FFFD for a pipe or a file,
 // and on a terminal shows as its unit, <U+D800>, so that the line shown
 // there reads back as exactly the name.
 const char *shown_name(int stream, const PathChar *path);
 
-// Writes the line that format makes of the arguments, in one write.
+// Writes the line that format makes of the arguments, whole (see above).
 void print_line(int stream, const char *format, ...) KESTRUM_PRINTF(2, 3);
 
 #endif

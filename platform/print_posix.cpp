@@ -2,49 +2,108 @@
 
 #include "text/shown.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
+#include <poll.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
 
-// The longest argument a program is handed: Linux takes one of 128 KiB
-// (MAX_ARG_STRLEN), macOS all of them in 1 MiB (ARG_MAX). Every byte of it
-// may be escaped to four on a terminal, and the words around it are a few
-// dozen. Untouched pages cost nothing, and the line of any argument fits.
-constexpr std::size_t ARGUMENT_MAX = std::size_t{1} << 20;
-char shown[OCTAL_BYTES_GROWTH * ARGUMENT_MAX + 1];
-char line[sizeof shown + 64];
+// A line made here costs no memory of its own and no system call but its
+// write: a path of a few hundred bytes, as nearly every one is, and the
+// words around it. A longer one is made in pages mapped for it alone.
+constexpr std::size_t LINE_ON_STACK = 1024;
+
+// Pages of size bytes, or nullptr where the address space or the data
+// limit has none left.
+char *mapped(std::size_t size)
+{
+    void *pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return pages == MAP_FAILED ? nullptr : static_cast<char *>(pages);
+}
+
+// The last escaped name, kept until the next call; and whether the last
+// name needed escaping and found no memory for it.
+char *shown = nullptr;
+std::size_t shown_size = 0;
+bool unshowable = false;
+
+// All of the line, in as many writes as the stream takes it in: one where
+// it takes the whole line, as a blocking stream does. A non-blocking one
+// is waited on until it takes more (EAGAIN), and a signal handler's
+// interruption resumes (EINTR). The rest is given up where the stream
+// takes no more: a reader gone (EPIPE, SIGPIPE ignored), a full disk
+// (ENOSPC), a file at its size limit (EFBIG, SIGXFSZ ignored), which
+// keeps the line cut at the limit.
+void write_all(int stream, const char *line, std::size_t length)
+{
+    while (length > 0) {
+        const ssize_t n = write(stream, line, length);
+        if (n > 0) {
+            line += n;
+            length -= static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd ready{stream, POLLOUT, 0};
+            if (poll(&ready, 1, -1) >= 0 || errno == EINTR)
+                continue;
+        }
+        return;
+    }
+}
 
 } // namespace
 
 const char *shown_name(int stream, const PathChar *path)
 {
     // Whether the stream is a terminal is asked only of the rare name
-    // that would need escaping there.
+    // that would need escaping there, and only that name takes memory:
+    // four bytes at most for each of its bytes (\ooo).
+    unshowable = false;
     if (plain(path, EscapeForm::OctalBytes) || isatty(stream) == 0)
         return path;
-    show_escaped(path, shown, sizeof shown, EscapeForm::OctalBytes);
+    if (shown != nullptr)
+        munmap(shown, shown_size);
+    shown_size = OCTAL_BYTES_GROWTH * std::strlen(path) + 1;
+    shown = mapped(shown_size);
+    if (shown == nullptr) {
+        unshowable = true;
+        return "";
+    }
+    show_escaped(path, shown, shown_size, EscapeForm::OctalBytes);
     return shown;
 }
 
 void print_line(int stream, const char *format, ...)
 {
+    // A line is written whole or not at all: where its name could not be
+    // escaped, or it finds no memory to be made in, nothing is written,
+    // and the status stands.
+    if (unshowable) {
+        unshowable = false;
+        return;
+    }
+    char on_stack[LINE_ON_STACK];
     va_list arguments;
     va_start(arguments, format);
-    const int n = std::vsnprintf(line, sizeof line, format, arguments);
+    va_list again;
+    va_copy(again, arguments);
+    const int n = std::vsnprintf(on_stack, sizeof on_stack, format, arguments);
     va_end(arguments);
-    if (n < 0)
-        return;
-    // One write(2) of the whole line, and never a second. To a pipe, a
-    // terminal or a file a blocking write takes the whole line, or waits
-    // until it can, unless a signal handler cuts it short, and the tool
-    // installs none. What takes part of it is a full disk or a file size
-    // limit (RLIMIT_FSIZE), where a second write fails as well. A closed
-    // pipe, a full disk, a file at its size limit: the status stands.
-    const std::size_t length =
-        static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1;
-    const ssize_t written = write(stream, line, length);
-    static_cast<void>(written);
+    const std::size_t length = n < 0 ? 0 : static_cast<std::size_t>(n);
+    if (length < sizeof on_stack) {
+        write_all(stream, on_stack, length);
+    } else if (char *line = mapped(length + 1)) {
+        std::vsnprintf(line, length + 1, format, again);
+        write_all(stream, line, length);
+        munmap(line, length + 1);
+    }
+    va_end(again);
 }

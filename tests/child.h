@@ -48,6 +48,15 @@ enum class Sink {
     LimitedFile, // a File, with a file size limit on the child (RLIMIT_FSIZE) of 16
                  // bytes: of a longer line a write takes 16, and the next raises SIGXFSZ
     AtLimit,     // a File, with a file size limit of 0: the first write raises SIGXFSZ
+    // A Capture pipe, with a limit on the child that /bin/true runs under:
+    SmallAddressSpace, // RLIMIT_AS of 4 MiB, where /bin/true needs 2.4
+    SmallData,         // RLIMIT_DATA of 512 KiB, where /bin/true needs 120
+    SmallStack,        // RLIMIT_STACK of 256 KiB, the arguments and environment in it
+    FewFiles,          // RLIMIT_NOFILE of 4: the three streams and the file's
+    // A Capture pipe set O_NONBLOCK and full as the child starts: a write
+    // gets EAGAIN, and of a long line a part, until the test drains it a
+    // moment later.
+    FullNonBlocking,
     // Windows alone:
     NamedPipe, // a named pipe \\.\pipe\NAME (Launch::pipe) that the test reads
 };
@@ -91,8 +100,10 @@ Result run_child(const std::string &cwd, const Launch &l);
 
 // Why this system has no such sink, or "" where it has one: no
 // SOCK_SEQPACKET for Writes (macOS, Windows), no /dev/full for DevFull
-// (macOS, Windows), no file size limit on Windows, no NamedPipe on POSIX. A test of a sink that
-// is missing skips, and says why.
+// (macOS, Windows), no file size limit on Windows, nor the other limits;
+// no limit on mapped memory (SmallAddressSpace, SmallData) under
+// AddressSanitizer or an emulator; no NamedPipe on POSIX. A test of a sink
+// that is missing skips, and says why.
 std::string sink_missing(Sink sink);
 inline bool sink_available(Sink sink)
 {

@@ -1,5 +1,6 @@
 // The POSIX side of running the tool: fork and exec, with pipes, a
-// pseudo-terminal, files, /dev/full, a file size limit and the privilege
+// pseudo-terminal, files, /dev/full, a file size limit, limits on memory,
+// the stack and descriptors, a full non-blocking pipe and the privilege
 // drop.
 #include "child.h"
 
@@ -51,7 +52,8 @@ void drop_to_nobody(const std::string &exe)
 struct Channel {
     int read_fd = -1;
     int child_fd = -1;
-    std::string file; // for Sink::File
+    std::string file;       // for Sink::File
+    std::size_t filled = 0; // for Sink::FullNonBlocking: the bytes it held before the child
 };
 
 // Closed in the child by exec. pipe2 and mkostemp came to POSIX only in
@@ -61,6 +63,70 @@ int cloexec(int fd)
     if (fd >= 0)
         fcntl(fd, F_SETFD, FD_CLOEXEC);
     return fd;
+}
+
+// The limits a child runs under, and the full non-blocking pipe, each a
+// pipe that the test reads, as Capture; the filler is no byte of a line.
+constexpr char FILLER = '\x7F';
+
+// In the child, its streams in place: the limit a sink names.
+void limit(Sink sink)
+{
+    const auto set = [](int resource, rlim_t value) {
+        const rlimit l{value, value};
+        setrlimit(resource, &l);
+    };
+    if (sink == Sink::SmallAddressSpace)
+        set(RLIMIT_AS, 4 << 20);
+    if (sink == Sink::SmallData)
+        set(RLIMIT_DATA, 512 << 10);
+    if (sink == Sink::SmallStack)
+        set(RLIMIT_STACK, 256 << 10);
+    if (sink == Sink::FewFiles) {
+        close(3); // for the tool's file, whatever this program left open there
+        set(RLIMIT_NOFILE, 4);
+    }
+}
+
+// A limit on mapped memory holds for the tool as it is, not where a
+// sanitizer or a runner maps memory of its own.
+std::string no_memory_limit()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const bool sanitized = true;
+#elif defined(__has_feature)
+    const bool sanitized = __has_feature(address_sanitizer);
+#else
+    const bool sanitized = false;
+#endif
+    if (sanitized)
+        return "AddressSanitizer maps terabytes of shadow: no memory limit holds under it";
+    if (!kestrum_runner().empty() && runner_kind() != RunnerKind::Loader)
+        return "the runner (qemu-user, valgrind) maps memory of its own: no memory limit holds "
+               "under it";
+    return "";
+}
+
+// The pipe's write end made non-blocking and filled: every write of the
+// child's gets EAGAIN until the test reads. The bytes it took.
+std::size_t fill_non_blocking(int fd)
+{
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    const std::string page(4096, FILLER);
+    std::size_t filled = 0;
+    for (std::size_t size : {page.size(), std::size_t{1}}) {
+        ssize_t n = 0;
+        while ((n = write(fd, page.data(), size)) > 0)
+            filled += static_cast<std::size_t>(n);
+    }
+    return filled;
+}
+
+// What reached the pipe after what filled it, which came first.
+void drop_filler(std::string &got, std::size_t filled)
+{
+    if (got.size() >= filled && got.find_first_not_of(FILLER) >= filled)
+        got.erase(0, filled);
 }
 
 Channel open_channel(Sink sink, const std::string &cwd)
@@ -78,6 +144,18 @@ Channel open_channel(Sink sink, const std::string &cwd)
             close(p[0]);
             c.read_fd = -1;
         }
+        break;
+    case Sink::SmallAddressSpace:
+    case Sink::SmallData:
+    case Sink::SmallStack:
+    case Sink::FewFiles:
+    case Sink::FullNonBlocking:
+        if (pipe(p) != 0)
+            break;
+        c.read_fd = cloexec(p[0]);
+        c.child_fd = cloexec(p[1]);
+        if (sink == Sink::FullNonBlocking)
+            c.filled = fill_non_blocking(c.child_fd);
         break;
     case Sink::File:
     case Sink::LimitedFile:
@@ -204,6 +282,8 @@ Result run_child(const std::string &cwd, const Launch &l)
             attach_terminal(slave_name, l.out, l.err);
         attach(l.out, to_out, 1);
         attach(l.err, to_err, 2);
+        limit(l.out);
+        limit(l.err);
         execvp(exe.c_str(), argv.data());
         _exit(CANNOT_START);
     }
@@ -214,6 +294,11 @@ Result run_child(const std::string &cwd, const Launch &l)
     // Read every stream to its end. A terminal has no end of its own while
     // something still holds it, so it is read until a moment after exit.
     std::string raw_terminal;
+    if (l.out == Sink::FullNonBlocking || l.err == Sink::FullNonBlocking) {
+        const timespec moment{0, 300000000}; // the child meanwhile waits for room
+        nanosleep(&moment, nullptr);
+    }
+
     pollfd fds[3] = {
         {to_out.read_fd, POLLIN, 0}, {to_err.read_fd, POLLIN, 0}, {terminal, POLLIN, 0}};
     std::string *into[3] = {&run.out, &run.err, &raw_terminal};
@@ -265,6 +350,8 @@ Result run_child(const std::string &cwd, const Launch &l)
     if (WIFSIGNALED(wstatus))
         run.signal = WTERMSIG(wstatus);
 
+    drop_filler(run.out, to_out.filled);
+    drop_filler(run.err, to_err.filled);
     if (!to_out.file.empty())
         run.out = read_and_remove(to_out.file);
     if (!to_err.file.empty())
@@ -279,6 +366,8 @@ std::string sink_missing(Sink sink)
         return "no /dev/full here (macOS has none)";
     if (sink == Sink::NamedPipe)
         return "a named pipe of a given name is Windows' (mintty's terminal)";
+    if (sink == Sink::SmallAddressSpace || sink == Sink::SmallData)
+        return no_memory_limit();
     if (sink != Sink::Writes)
         return "";
     int p[2];

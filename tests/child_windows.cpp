@@ -210,6 +210,11 @@ Channel open_channel(Sink sink, const std::string &cwd, const char *which, const
     case Sink::DevFull:
     case Sink::LimitedFile:
     case Sink::AtLimit:
+    case Sink::SmallAddressSpace:
+    case Sink::SmallData:
+    case Sink::SmallStack:
+    case Sink::FewFiles:
+    case Sink::FullNonBlocking:
         break;
     }
     if (c.child == INVALID_HANDLE_VALUE)
@@ -407,6 +412,13 @@ std::string sink_missing(Sink sink)
     case Sink::LimitedFile:
     case Sink::AtLimit:
         return "Windows sets no file size limit on a process";
+    case Sink::SmallAddressSpace:
+    case Sink::SmallData:
+    case Sink::SmallStack:
+    case Sink::FewFiles:
+        return "Windows sets no such limit on a process";
+    case Sink::FullNonBlocking:
+        return "Windows hands a process no non-blocking pipe";
     case Sink::Capture:
     case Sink::Terminal:
     case Sink::File:

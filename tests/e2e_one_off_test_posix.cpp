@@ -1,6 +1,7 @@
 // The one-off end-to-end runs of POSIX systems alone.
 #include "files.h"
 #include "harness.h"
+#include "lengths.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,25 @@ TEST(Permissions, UnreadableFileFailsToOpen)
     const Result r = run_child(dir.path(), secret);
     expect_exit(r, 0);
     expect_bytes("stderr", r.err, sent("KESTRUM: Can't open secret.tga for reading"));
+}
+
+// The longest argument, every byte to be escaped on a terminal (512 KiB),
+// under a data limit that leaves less: the line is not written, since no
+// part of the name may reach the terminal raw, and the status stands.
+TEST(Terminal, NameWithNoMemoryToEscapeItIn)
+{
+    const std::string missing = sink_missing(Sink::SmallData);
+    if (!missing.empty())
+        GTEST_SKIP() << missing;
+    const TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    Launch l;
+    l.args = {ESCAPES};
+    l.out = Sink::SmallData;
+    l.err = Sink::Terminal;
+    const Result r = run_child(dir.path(), l);
+    expect_exit(r, 0);
+    expect_bytes("the terminal", r.terminal, "");
 }
 
 } // namespace

@@ -183,8 +183,8 @@ const Lost SINKS[] = {
     {{"closed"},            Sink::Closed},
     {{"no_reader"},         Sink::NoReader},
     {{"dev_full"},          Sink::DevFull},
-    // A write cut short by a file size limit is not written again: the
-    // second would raise SIGXFSZ, and end the run with a signal.
+    // A file size limit cuts the line: the write of the rest fails
+    // (EFBIG), and the SIGXFSZ it raises must not end the run.
     {{"past_a_size_limit"}, Sink::LimitedFile},
     // A file already at the caller's size limit takes no byte at all: the
     // write raises SIGXFSZ, which must not end the run either.
@@ -193,5 +193,36 @@ const Lost SINKS[] = {
 // clang-format on
 
 KESTRUM_PRODUCT(LOST, BrokenStreams, UNWRITTEN, SINKS);
+
+// Under every limit /bin/true runs under, and on a stream that takes the
+// line only in its own time, the line arrives whole: each outcome, a line
+// longer than one made on the stack, and one longer than a pipe holds,
+// its streams both to each sink. Windows sets none of these limits.
+class Limits : public testing::TestWithParam<std::tuple<Row, Lost>> {};
+
+TEST_P(Limits, LineArrives)
+{
+    expect_sent_to(std::get<0>(GetParam()), std::get<1>(GetParam()).sink);
+}
+
+// clang-format off
+const Row ANSWERED[] = {
+    {"small",         small("small.tga", 16, 16)},
+    {"large",         not_small("large.tga", 64, 48)},
+    {"usage",         usage()},
+    {"deep_path",     small(DEEP_PATH, 21, 22)},
+    {"argument_100k", cant_open(std::string(100000, 'q'))},
+};
+
+const Lost LIMITS[] = {
+    {{"small_address_space"}, Sink::SmallAddressSpace},
+    {{"small_data"},          Sink::SmallData},
+    {{"small_stack"},         Sink::SmallStack},
+    {{"few_files"},           Sink::FewFiles},
+    {{"full_non_blocking"},   Sink::FullNonBlocking},
+};
+// clang-format on
+
+KESTRUM_PRODUCT(LIMITED, Limits, ANSWERED, LIMITS);
 
 } // namespace

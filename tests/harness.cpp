@@ -419,8 +419,8 @@ void expect_through_pipes(const Case &c)
         SCOPED_TRACE("both streams to pipes");
         expect_sent(c, {Sink::Capture, Sink::Capture});
     }
-    // Each line is one write, whatever its length: probes run in parallel
-    // on one pipe then never cut into each other's lines. A SOCK_SEQPACKET
+    // Each line is one write where the stream takes it whole, whatever its
+    // length; to a pipe one write is atomic up to PIPE_BUF. A SOCK_SEQPACKET
     // sink keeps the writes apart, as a pipe does not. A writer cuts a line,
     // if at all, where a buffer of its ends, and the smallest a C library
     // uses is 1,024 bytes: the cases whose line is as long, or is two
@@ -441,6 +441,14 @@ void expect_through_pipes(const Case &c)
     EXPECT_TRUE(line_writes == one) << line_name(c) << " had " << sizes(line_writes)
                                     << ", where it should have one of " << one[0].size();
     EXPECT_TRUE(other_writes.empty()) << other_name(c) << " had " << sizes(other_writes);
+}
+
+void expect_sent_to(const Case &c, Sink sink)
+{
+    const std::string missing = sink_missing(sink);
+    if (!missing.empty())
+        GTEST_SKIP() << missing;
+    expect_sent(c, {sink, sink});
 }
 
 void expect_on_a_terminal(const Case &c)

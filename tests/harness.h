@@ -116,6 +116,10 @@ void expect_through_a_named_pipe(const Case &c, const std::string &name, bool te
 // stand.
 void expect_status_stands(const Case &c, Sink sink);
 
+// Both streams to sink, which takes all it is sent in the end: the
+// status, the line byte for byte and nothing on the other stream.
+void expect_sent_to(const Case &c, Sink sink);
+
 // What a pipe or a file is sent of the tool's own text: its LF at the end,
 // and on Windows each LF as CR LF.
 std::string sent(const std::string &text);
