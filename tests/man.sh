@@ -59,7 +59,7 @@ for device in utf8 ascii; do
 done
 # The synopsis and the diagnostics set each placeholder in italic and in
 # capitals, which plain text keeps: FILE, W, H, D.
-lower=$(sed -n '/^\.SH SYNOPSIS/,/^\.SH DESCRIPTION/p; /^\.SH DIAGNOSTICS/,/^\.SH CAVEATS/p' "$page" |
+lower=$(sed -n '/^\.SH SYNOPSIS/,/^\.SH DESCRIPTION/p; /^\.SH DIAGNOSTICS/,/^\.SH /p' "$page" |
     grep -o -E '^\.I +[^ ]+|\\fI[^\\ ]*' | sed -E 's/^\.I +//; s/^\\fI//' | grep -v -x -E '[A-Z]+' || true)
 [[ -z $lower ]] || fail "the synopsis or the diagnostics have placeholders not in capitals:"$'\n'"$lower"
 # The list "In full, the code points escaped ...", as U+X or U+X to U+Y
