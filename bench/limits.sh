@@ -3,10 +3,13 @@
 # (-v, -d or -s, in KiB) under which COMMAND still answers: it gives the
 # status and standard output it gives with no limit. Found by bisection
 # between 1 and 65,536 KiB, each try a shell that sets the limit and execs
-# COMMAND. A benchmark, not a test: bench/README.md keeps its figures.
+# COMMAND. The kernel places the stack at a random offset, so that -s
+# holds in one run and not the next: bisect it under setarch -R. A
+# benchmark, not a test: bench/README.md keeps its figures.
 #
 #   bash bench/limits.sh -v /bin/true
 #   bash bench/limits.sh -v build-native/kestrum samples/small.tga
+#   setarch -R bash bench/limits.sh -s build-native/kestrum samples/small.tga
 set -uo pipefail
 option=$1
 shift

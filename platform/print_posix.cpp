@@ -4,7 +4,7 @@
 
 #include <cerrno>
 #include <cstdarg>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 #include <poll.h>
@@ -24,6 +24,59 @@ char *mapped(std::size_t size)
 {
     void *pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     return pages == MAP_FAILED ? nullptr : static_cast<char *>(pages);
+}
+
+// The line that format makes of the arguments, as printf makes it of the
+// conversions the messages use (%s, %d, the space flag, a width, %%),
+// written into line as far as size bytes take it, with no NUL: the whole
+// line's length, or SIZE_MAX for any other conversion. A C library's
+// printf takes kilobytes of stack (musl's 8 KiB, where /bin/true runs in
+// 12) and a thousand instructions or more.
+std::size_t format_line(char *line, std::size_t size, const char *format, va_list arguments)
+{
+    std::size_t n = 0;
+    // length bytes of text, after spaces that make them width wide.
+    const auto put = [&](const char *text, std::size_t length, std::size_t width) {
+        for (; width > length; --width, ++n)
+            if (n < size)
+                line[n] = ' ';
+        for (std::size_t i = 0; i < length; ++i, ++n)
+            if (n < size)
+                line[n] = text[i];
+    };
+    for (const char *f = format; *f != '\0'; ++f) {
+        if (*f != '%') {
+            put(f, 1, 0);
+            continue;
+        }
+        const bool space = *++f == ' ';
+        if (space)
+            ++f;
+        std::size_t width = 0;
+        for (; *f >= '0' && *f <= '9'; ++f)
+            width = 10 * width + static_cast<std::size_t>(*f - '0');
+        if (*f == 's') {
+            const char *text = va_arg(arguments, const char *);
+            put(text, std::strlen(text), width);
+        } else if (*f == 'd') {
+            const int value = va_arg(arguments, int);
+            unsigned magnitude =
+                value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+            char digits[16];
+            char *at = digits + sizeof digits;
+            do
+                *--at = static_cast<char>('0' + magnitude % 10);
+            while ((magnitude /= 10) != 0);
+            if (value < 0 || space)
+                *--at = value < 0 ? '-' : ' ';
+            put(at, static_cast<std::size_t>(digits + sizeof digits - at), width);
+        } else if (*f == '%') {
+            put(f, 1, 0);
+        } else {
+            return SIZE_MAX;
+        }
+    }
+    return n;
 }
 
 // The last escaped name, kept until the next call; and whether the last
@@ -95,15 +148,14 @@ void print_line(int stream, const char *format, ...)
     va_start(arguments, format);
     va_list again;
     va_copy(again, arguments);
-    const int n = std::vsnprintf(on_stack, sizeof on_stack, format, arguments);
+    const std::size_t length = format_line(on_stack, sizeof on_stack, format, arguments);
     va_end(arguments);
-    const std::size_t length = n < 0 ? 0 : static_cast<std::size_t>(n);
-    if (length < sizeof on_stack) {
+    if (length <= sizeof on_stack) {
         write_all(stream, on_stack, length);
-    } else if (char *line = mapped(length + 1)) {
-        std::vsnprintf(line, length + 1, format, again);
+    } else if (char *line = length == SIZE_MAX ? nullptr : mapped(length)) {
+        format_line(line, length, format, again);
         write_all(stream, line, length);
-        munmap(line, length + 1);
+        munmap(line, length);
     }
     va_end(again);
 }

@@ -36,7 +36,7 @@ kestrum_check(cost cost.sh ${kestrum} ${floor} ${cost_bar} 1.25 WHEN shipped_her
 # A static binary alone in a root of its own, entered with chroot or unshare.
 kestrum_check(empty_root empty_root.sh ${kestrum} WHEN shipped_here static)
 # The binary's hardening, as it ships.
-kestrum_check(hardening hardening.sh ${kestrum} ${linking} ${hardening_objdump} WHEN hardened NEEDS ${hardening_tools})
+kestrum_check(hardening hardening.sh ${kestrum} ${linking} ${hardening_objdump} WHEN hardened NEEDS ${hardening_tools} awk grep sed)
 # A 32-bit glibc build imports the large-file calls.
 kestrum_check(largefile largefile.sh ${kestrum} WHEN linux_32_dynamic NEEDS readelf)
 # What the README says of the processors, the kernels and the files of
