@@ -62,10 +62,9 @@ kestrum_check(packages ${pkg}/packages.sh WHEN packaged
     NEEDS rpm:rpmbuild=rpm shlibdeps:file shlibdeps:dpkg-shlibdeps=dpkg-dev
     ENV ${package_env} LABEL package SETS packages)
 # Each package's files, fields, lint and binary, and the hashes it passed,
-# each kind read with its own tools: the install tree's README.md.gz on
-# Linux, the zip's README with CR LF.
+# each kind read with its own tools (gzip: the install tree's README.md.gz).
 kestrum_check(package ${pkg}/check.sh ${package_runner} WHEN packaged
-    NEEDS sha256sum cmp linux:gzip tarball:tar zip:unzip zip:sed macos:file macos:od macos:dd
+    NEEDS sha256sum cmp sed sort linux:gzip tarball:tar zip:unzip macos:file macos:od macos:dd
     deb:dpkg-deb deb:lintian rpm:rpm rpm:rpmlint rpm:rpm2cpio=rpm rpm:cpio
     ENV ${package_env} USES packages)
 # The same packages, byte for byte, from a second build in another folder.
