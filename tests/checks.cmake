@@ -65,7 +65,7 @@ kestrum_check(packages ${pkg}/packages.sh WHEN packaged
 # each kind read with its own tools (gzip: the install tree's README.md.gz).
 kestrum_check(package ${pkg}/check.sh ${package_runner} WHEN packaged
     NEEDS sha256sum cmp sed sort linux:gzip tarball:tar zip:unzip macos:file macos:od macos:dd
-    deb:dpkg-deb deb:lintian rpm:rpm rpm:rpmlint rpm:rpm2cpio=rpm rpm:cpio
+    deb:dpkg-deb deb:lintian rpm:rpm rpm:rpmlint rpm:rpm2cpio rpm:cpio
     ENV ${package_env} USES packages)
 # The same packages, byte for byte, from a second build in another folder.
 kestrum_check(reproducible ${pkg}/reproducible.sh ${configure} WHEN packaged
