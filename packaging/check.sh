@@ -7,7 +7,6 @@
 #   KESTRUM_PACKAGES   the folder the fixture made the packages in
 #   KESTRUM_DEB, KESTRUM_RPM, KESTRUM_ARCHIVE   each package's file name,
 #                      empty where the tree makes none of that kind
-#   KESTRUM_PACKAGES_LEFT_OUT   those cpack could not make here, and why
 #   KESTRUM_SYSTEM     Linux, Darwin or Windows
 #   KESTRUM_PROCESSOR  the processor, as CMake names it
 #   KESTRUM_LINKING    dynamic, static or static-pie

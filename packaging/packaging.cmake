@@ -213,39 +213,12 @@ set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/source-date.cmake)
 list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
     /usr/share/man /usr/share/man/man1 /usr/share/doc)
 
-# Every generator whose tools are here, decided once: what cpack runs for
-# each besides CMake's own code is looked for, and a generator without it
-# is left out, by name. CPackDeb reads a native dynamic binary's libraries
-# with file and dpkg-shlibdeps, CPackRPM hands the package to rpmbuild,
-# and the archives need nothing. The package checks and the release read
-# what is left (KESTRUM_PACKAGE_FILES), and what was left out, and why
-# (KESTRUM_PACKAGES_LEFT_OUT).
-set(kestrum_cpack_needs_DEB "")
-if(CPACK_DEBIAN_PACKAGE_SHLIBDEPS)
-    set(kestrum_cpack_needs_DEB file dpkg-shlibdeps=dpkg-dev)
-endif()
-set(kestrum_cpack_needs_RPM rpmbuild=rpm)
-set(CPACK_GENERATOR "")
-set(KESTRUM_PACKAGE_FILES "")
-set(KESTRUM_PACKAGES_LEFT_OUT "")
-foreach(generator IN LISTS kestrum_generators)
-    kestrum_missing(missing ${kestrum_cpack_needs_${generator}})
-    set(kind ARCHIVE) # the tarball or the zip
-    if(generator MATCHES "^(DEB|RPM)$")
-        set(kind ${generator})
-    endif()
-    set(file ${KESTRUM_PACKAGE_${kind}})
-    if(missing)
-        list(JOIN missing " and " missing)
-        list(APPEND KESTRUM_PACKAGES_LEFT_OUT "${file} (${missing} not installed)")
-        set(KESTRUM_PACKAGE_${kind} "")
-    else()
-        list(APPEND CPACK_GENERATOR ${generator})
-        list(APPEND KESTRUM_PACKAGE_FILES ${file})
-    endif()
-endforeach()
-if(KESTRUM_PACKAGES_LEFT_OUT)
-    list(JOIN KESTRUM_PACKAGES_LEFT_OUT ", " left_out)
-    message(STATUS "kestrum: no ${left_out}: cpack leaves them out, and the package checks say so")
-endif()
+# Every generator the target has, whatever is installed: what cpack runs
+# for each besides CMake's own code (rpmbuild, and for a native dynamic
+# .deb file and dpkg-shlibdeps) is on the package fixture's line in
+# tests/checks.cmake, so that configure names what is missing and the
+# fixture skips, naming it. The package checks and the release read the
+# files (KESTRUM_PACKAGE_FILES).
+set(CPACK_GENERATOR ${kestrum_generators})
+set(KESTRUM_PACKAGE_FILES ${KESTRUM_PACKAGE_DEB} ${KESTRUM_PACKAGE_ARCHIVE} ${KESTRUM_PACKAGE_RPM})
 include(CPack)

@@ -11,10 +11,8 @@ mkdir "$root"
 cp "$1" "$root/kestrum"
 cp "$src/samples/small.tga" "$root/small.tga"
 if [[ $(id -u) -eq 0 ]]; then
-    need chroot
     enter=(chroot "$root")
 else
-    need unshare
     unshare --user --map-root-user true 2>/dev/null ||
         skip "no chroot without root, and no user namespace can be made here"
     enter=(unshare --user --map-root-user --root="$root" --wd=/)

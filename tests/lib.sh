@@ -60,10 +60,8 @@
 #   packages_made   the packages of the tree, as its package fixture made
 #                them (packaging/packages.sh): packages is their folder
 #                (KESTRUM_PACKAGES), KESTRUM_PACKAGE_FILES their names;
-#                those CMake left out for want of a tool
-#                (KESTRUM_PACKAGES_LEFT_OUT) are named, which fails the
-#                check under KESTRUM_REQUIRE_CHECKS=1, and where none was
-#                made the check skips
+#                where the fixture skipped, naming what it lacks, the
+#                check skips too
 #
 # With KESTRUM_LIB=functions only the functions are defined: no folder,
 # no trap and no tools needed, for a caller that is not a check.
@@ -265,15 +263,10 @@ source_date() {
 }
 
 packages_made() {
-    local left_out=${KESTRUM_PACKAGES_LEFT_OUT:-} file
+    local file
     packages=$KESTRUM_PACKAGES
-    [[ -n ${KESTRUM_PACKAGE_FILES:-} ]] || skip "no package can be made here: $left_out"
-    if [[ -n $left_out ]]; then
-        [[ ${KESTRUM_REQUIRE_CHECKS:-} != 1 ]] || fail "left out, and KESTRUM_REQUIRE_CHECKS=1: $left_out"
-        echo "$check: left out: $left_out"
-    fi
     for file in $KESTRUM_PACKAGE_FILES; do
-        [[ -f $packages/$file ]] || abort "the package fixture made no $file"
+        [[ -f $packages/$file ]] || skip "the package fixture made no $file: the packages check says why"
     done
 }
 
