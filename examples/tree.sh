@@ -24,4 +24,4 @@ probe() {
 }
 export -f probe
 find "$1" -type f -iname '*.tga' -print0 |
-    xargs -0 -P"$(getconf _NPROCESSORS_ONLN)" -n1 bash -c 'probe "$1"' bash
+    xargs -0 -r -P"$(getconf _NPROCESSORS_ONLN)" -n1 bash -c 'probe "$1"' bash
