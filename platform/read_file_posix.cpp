@@ -16,10 +16,11 @@ FileStart read_file_start(const PathChar *path, unsigned char *buffer, std::size
 {
     // POSIX makes no difference between text and binary: no byte is
     // translated. Only a signal with a handler interrupts, and the tool
-    // sets none, but a caller of this may.
+    // sets none, but a caller of this may. A terminal named as the file
+    // must not become the controlling one of a session leader (O_NOCTTY).
     int fd = -1;
     do
-        fd = open(path, O_RDONLY);
+        fd = open(path, O_RDONLY | O_NOCTTY);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return {false, 0};

@@ -12,7 +12,7 @@
 // every shown name apart from every other: read back, a shown form is
 // exactly one name.
 enum class EscapeForm {
-    // POSIX, as ls -b shows a name: each byte of such a thing as a
+    // POSIX, in the octal form of ls -b: each byte of such a thing as a
     // backslash and three octal digits, so that a C1 control shows as
     // both of its UTF-8 bytes, \302\233, U+202E as all three,
     // \342\200\256, and a byte that starts no well-formed sequence as
