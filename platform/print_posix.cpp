@@ -2,6 +2,7 @@
 
 #include "text/shown.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdint>
@@ -15,7 +16,8 @@ namespace {
 
 // A line made here costs no memory of its own and no system call but its
 // write: a path of a few hundred bytes, as nearly every one is, and the
-// words around it. A longer one is made in pages mapped for it alone.
+// words around it. A longer one is made in pages mapped for it alone,
+// or, where the limits leave none, sent in windows of this size.
 constexpr std::size_t LINE_ON_STACK = 1024;
 
 // Pages of size bytes, or nullptr where the address space or the data
@@ -26,23 +28,38 @@ char *mapped(std::size_t size)
     return pages == MAP_FAILED ? nullptr : static_cast<char *>(pages);
 }
 
-// The line that format makes of the arguments, as printf makes it of the
-// conversions the messages use (%s, %d, the space flag, a width, %%),
-// written into line as far as size bytes take it, with no NUL: the whole
-// line's length, or SIZE_MAX for any other conversion. A C library's
+// The last escaped name, kept until the next call; or, where there was no
+// memory for it, the name that the line must show escaped.
+char *shown = nullptr;
+std::size_t shown_size = 0;
+const char *to_escape = nullptr;
+
+// Bytes [skip, skip + size) of the line that format makes of the
+// arguments, as printf makes it of the conversions the messages use (%s,
+// %d, the space flag, a width, %%), written into line as far as they
+// reach, with no NUL: the whole line's length, or SIZE_MAX for any other
+// conversion. A %s of to_escape takes its escaped form. A C library's
 // printf takes kilobytes of stack (musl's 8 KiB, where /bin/true runs in
 // 12) and a thousand instructions or more.
-std::size_t format_line(char *line, std::size_t size, const char *format, va_list arguments)
+std::size_t format_line(char *line, std::size_t skip, std::size_t size, const char *format,
+                        va_list arguments)
 {
     std::size_t n = 0;
+    // Where the line's byte n goes: past the window's end for a byte
+    // before it, as the subtraction wraps.
+    const auto placed = [&] { return n - skip; };
+    // Spaces that make length bytes width wide.
+    const auto pad = [&](std::size_t length, std::size_t width) {
+        for (; width > length; --width, ++n)
+            if (placed() < size)
+                line[placed()] = ' ';
+    };
     // length bytes of text, after spaces that make them width wide.
     const auto put = [&](const char *text, std::size_t length, std::size_t width) {
-        for (; width > length; --width, ++n)
-            if (n < size)
-                line[n] = ' ';
+        pad(length, width);
         for (std::size_t i = 0; i < length; ++i, ++n)
-            if (n < size)
-                line[n] = text[i];
+            if (placed() < size)
+                line[placed()] = text[i];
     };
     for (const char *f = format; *f != '\0'; ++f) {
         if (*f != '%') {
@@ -57,7 +74,18 @@ std::size_t format_line(char *line, std::size_t size, const char *format, va_lis
             width = 10 * width + static_cast<std::size_t>(*f - '0');
         if (*f == 's') {
             const char *text = va_arg(arguments, const char *);
-            put(text, std::strlen(text), width);
+            if (text != to_escape || text == nullptr) {
+                put(text, std::strlen(text), width);
+                continue;
+            }
+            // The part of the escaped form that falls in the window.
+            if (width != 0)
+                pad(show_window(text, 0, nullptr, 0, EscapeForm::OctalBytes), width);
+            const std::size_t from = n < skip ? skip - n : 0;
+            const std::size_t into = n < skip ? 0 : n - skip;
+            const bool inside = into < size;
+            n += show_window(text, from, inside ? line + into : line, inside ? size - into : 0,
+                             EscapeForm::OctalBytes);
         } else if (*f == 'd') {
             const int value = va_arg(arguments, int);
             unsigned magnitude =
@@ -78,12 +106,6 @@ std::size_t format_line(char *line, std::size_t size, const char *format, va_lis
     }
     return n;
 }
-
-// The last escaped name, kept until the next call; and whether the last
-// name needed escaping and found no memory for it.
-char *shown = nullptr;
-std::size_t shown_size = 0;
-bool unshowable = false;
 
 // All of the line, in as many writes as the stream takes it in: one where
 // it takes the whole line, as a blocking stream does. A non-blocking one
@@ -118,8 +140,9 @@ const char *shown_name(int stream, const PathChar *path)
 {
     // Whether the stream is a terminal is asked only of the rare name
     // that would need escaping there, and only that name takes memory:
-    // four bytes at most for each of its bytes (\ooo).
-    unshowable = false;
+    // four bytes at most for each of its bytes (\ooo). Where there is none,
+    // the line escapes the name itself, a window at a time.
+    to_escape = nullptr;
     if (plain(path, EscapeForm::OctalBytes) || isatty(stream) == 0)
         return path;
     if (shown != nullptr)
@@ -127,8 +150,8 @@ const char *shown_name(int stream, const PathChar *path)
     shown_size = OCTAL_BYTES_GROWTH * std::strlen(path) + 1;
     shown = mapped(shown_size);
     if (shown == nullptr) {
-        unshowable = true;
-        return "";
+        to_escape = path;
+        return path;
     }
     show_escaped(path, shown, shown_size, EscapeForm::OctalBytes);
     return shown;
@@ -136,26 +159,30 @@ const char *shown_name(int stream, const PathChar *path)
 
 void print_line(int stream, const char *format, ...)
 {
-    // A line is written whole or not at all: where its name could not be
-    // escaped, or it finds no memory to be made in, nothing is written,
-    // and the status stands.
-    if (unshowable) {
-        unshowable = false;
-        return;
-    }
     char on_stack[LINE_ON_STACK];
     va_list arguments;
     va_start(arguments, format);
     va_list again;
     va_copy(again, arguments);
-    const std::size_t length = format_line(on_stack, sizeof on_stack, format, arguments);
-    va_end(arguments);
+    const std::size_t length = format_line(on_stack, 0, sizeof on_stack, format, again);
+    va_end(again);
     if (length <= sizeof on_stack) {
         write_all(stream, on_stack, length);
     } else if (char *line = length == SIZE_MAX ? nullptr : mapped(length)) {
-        format_line(line, length, format, again);
+        va_copy(again, arguments);
+        format_line(line, 0, length, format, again);
+        va_end(again);
         write_all(stream, line, length);
         munmap(line, length);
+    } else if (length != SIZE_MAX) {
+        // No memory for the line: it goes a window of the stack at a time.
+        write_all(stream, on_stack, sizeof on_stack);
+        for (std::size_t skip = sizeof on_stack; skip < length; skip += sizeof on_stack) {
+            va_copy(again, arguments);
+            format_line(on_stack, skip, sizeof on_stack, format, again);
+            va_end(again);
+            write_all(stream, on_stack, std::min(sizeof on_stack, length - skip));
+        }
     }
-    va_end(again);
+    va_end(arguments);
 }

@@ -51,6 +51,8 @@ enum class Sink {
     // A Capture pipe, with a limit on the child that /bin/true runs under:
     SmallAddressSpace, // RLIMIT_AS of 4 MiB, where /bin/true needs 2.4
     SmallData,         // RLIMIT_DATA of 512 KiB, where /bin/true needs 120
+    TightData,         // RLIMIT_DATA of 192 KiB, just above the 184 a static glibc needs to
+                       // start: it and the dynamic build have no pages for 120 KB left
     SmallStack,        // RLIMIT_STACK of 256 KiB, the arguments and environment in it
     FewFiles,          // RLIMIT_NOFILE of 4: the three streams and the file's
     // A Capture pipe set O_NONBLOCK and full as the child starts: a write
@@ -101,7 +103,7 @@ Result run_child(const std::string &cwd, const Launch &l);
 // Why this system has no such sink, or "" where it has one: no
 // SOCK_SEQPACKET for Writes (macOS, Windows), no /dev/full for DevFull
 // (macOS, Windows), no file size limit on Windows, nor the other limits;
-// no limit on mapped memory (SmallAddressSpace, SmallData) under
+// no limit on mapped memory (SmallAddressSpace, SmallData, TightData) under
 // AddressSanitizer or an emulator; no NamedPipe on POSIX. A test of a sink
 // that is missing skips, and says why.
 std::string sink_missing(Sink sink);

@@ -80,6 +80,8 @@ void limit(Sink sink)
         set(RLIMIT_AS, 4 << 20);
     if (sink == Sink::SmallData)
         set(RLIMIT_DATA, 512 << 10);
+    if (sink == Sink::TightData)
+        set(RLIMIT_DATA, 192 << 10);
     if (sink == Sink::SmallStack)
         set(RLIMIT_STACK, 256 << 10);
     if (sink == Sink::FewFiles) {
@@ -147,6 +149,7 @@ Channel open_channel(Sink sink, const std::string &cwd)
         break;
     case Sink::SmallAddressSpace:
     case Sink::SmallData:
+    case Sink::TightData:
     case Sink::SmallStack:
     case Sink::FewFiles:
     case Sink::FullNonBlocking:
@@ -366,7 +369,7 @@ std::string sink_missing(Sink sink)
         return "no /dev/full here (macOS has none)";
     if (sink == Sink::NamedPipe)
         return "a named pipe of a given name is Windows' (mintty's terminal)";
-    if (sink == Sink::SmallAddressSpace || sink == Sink::SmallData)
+    if (sink == Sink::SmallAddressSpace || sink == Sink::SmallData || sink == Sink::TightData)
         return no_memory_limit();
     if (sink != Sink::Writes)
         return "";

@@ -212,6 +212,7 @@ Channel open_channel(Sink sink, const std::string &cwd, const char *which, const
     case Sink::AtLimit:
     case Sink::SmallAddressSpace:
     case Sink::SmallData:
+    case Sink::TightData:
     case Sink::SmallStack:
     case Sink::FewFiles:
     case Sink::FullNonBlocking:
@@ -414,6 +415,7 @@ std::string sink_missing(Sink sink)
         return "Windows sets no file size limit on a process";
     case Sink::SmallAddressSpace:
     case Sink::SmallData:
+    case Sink::TightData:
     case Sink::SmallStack:
     case Sink::FewFiles:
         return "Windows sets no such limit on a process";

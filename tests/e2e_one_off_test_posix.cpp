@@ -1,7 +1,8 @@
 // The one-off end-to-end runs of POSIX systems alone.
 #include "files.h"
 #include "harness.h"
-#include "lengths.h"
+#include "read_back.h"
+#include "table.h"
 
 #include <gtest/gtest.h>
 
@@ -42,23 +43,35 @@ TEST(Permissions, UnreadableFileFailsToOpen)
     expect_bytes("stderr", r.err, sent("KESTRUM: Can't open secret.tga for reading"));
 }
 
-// The longest argument, every byte to be escaped on a terminal (512 KiB),
-// under a data limit that leaves less: the line is not written, since no
-// part of the name may reach the terminal raw, and the status stands.
+// An argument nearly the longest, three bytes in four to be escaped on a
+// terminal (416 KiB escaped), under a data limit that leaves no pages for
+// its escaped form nor for the line: the line is made on the stack a
+// kilobyte at a time, and the terminal shows it whole, reading back as
+// the name. A window of 1,024 bytes starts at a different place of the
+// name's period each time.
 TEST(Terminal, NameWithNoMemoryToEscapeItIn)
 {
-    const std::string missing = sink_missing(Sink::SmallData);
+    const std::string missing = sink_missing(Sink::TightData);
     if (!missing.empty())
         GTEST_SKIP() << missing;
     const TempDir dir;
     ASSERT_TRUE(dir.ok());
     Launch l;
-    l.args = {ESCAPES};
-    l.out = Sink::SmallData;
+    const std::string name = repeated(std::string(3, '\x1B') + "a", 32767);
+    l.args = {name};
+    l.out = Sink::TightData;
     l.err = Sink::Terminal;
     const Result r = run_child(dir.path(), l);
     expect_exit(r, 0);
-    expect_bytes("the terminal", r.terminal, "");
+    const std::string before = "KESTRUM: Can't open ";
+    const std::string after = " for reading\r\n";
+    const std::string shown = repeated(repeated("\\033", 3) + "a", 32767);
+    expect_bytes("the terminal", r.terminal, before + shown + after);
+    if (r.terminal.size() >= before.size() + after.size())
+        expect_bytes("the shown name, read back,",
+                     read_back(r.terminal.substr(before.size(),
+                                                 r.terminal.size() - before.size() - after.size())),
+                     name);
 }
 
 } // namespace

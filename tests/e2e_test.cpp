@@ -196,8 +196,9 @@ KESTRUM_PRODUCT(LOST, BrokenStreams, UNWRITTEN, SINKS);
 
 // Under every limit /bin/true runs under, and on a stream that takes the
 // line only in its own time, the line arrives whole: each outcome, a line
-// longer than one made on the stack, and one longer than a pipe holds,
-// its streams both to each sink. Windows sets none of these limits.
+// longer than one made on the stack, and ones longer than a pipe holds
+// and than a tight data limit leaves pages for, its streams both to each
+// sink. Windows sets none of these limits.
 class Limits : public testing::TestWithParam<std::tuple<Row, Lost>> {};
 
 TEST_P(Limits, LineArrives)
@@ -212,11 +213,14 @@ const Row ANSWERED[] = {
     {"usage",         usage()},
     {"deep_path",     small(DEEP_PATH, 21, 22)},
     {"argument_100k", cant_open(std::string(100000, 'q'))},
+    {"argument_120k", cant_open(std::string(120000, 'q'))},
 };
 
 const Lost LIMITS[] = {
     {{"small_address_space"}, Sink::SmallAddressSpace},
     {{"small_data"},          Sink::SmallData},
+    // No pages for a line of 120 KB: it goes a kilobyte at a time.
+    {{"tight_data"},          Sink::TightData},
     {{"small_stack"},         Sink::SmallStack},
     {{"few_files"},           Sink::FewFiles},
     {{"full_non_blocking"},   Sink::FullNonBlocking},

@@ -492,4 +492,49 @@ TEST_P(Cut, WholeEscapesOnly)
 
 KESTRUM_TABLE(Cut, CUT_CASES);
 
+// A writer with no memory for a name's escaped form sends it in windows:
+// joined, the windows of every size are the whole form, and each call
+// gives the whole form's length and writes nothing past its window.
+struct WindowCase : table::Row {
+    std::string path;
+    EscapeForm form = EscapeForm::OctalBytes;
+};
+
+const WindowCase WINDOW_CASES[] = {
+    {{"escapes_in_a_row"}, "x\x1B\x1B\\033y\xFF"},
+    {{"zwj_family"}, "\U0001F468\u200D\U0001F469\u200D\U0001F467.tga"},
+    {{"zwj_between_ascii"}, "ad\u200Dmin.tga"},
+    {{"zwj_at_the_ends"}, "\u200D\u0628\u200D"},
+    {{"flag"}, "\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F.tga"},
+    {{"tags_without_cancel"}, "\U0001F3F4\U000E0067\U000E0062"},
+    {{"code_points"},
+     "a\x1B\u202E\u200Db<\xFF\U0001F3F4\U000E0067\U000E007F",
+     EscapeForm::CodePoints},
+};
+
+class Window : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(Window, JoinedMakeTheWholeForm)
+{
+    const WindowCase &c = GetParam();
+    std::vector<char> buffer(CODE_POINTS_GROWTH * c.path.size() + 1);
+    const std::string whole(buffer.data(),
+                            show_escaped(c.path.c_str(), buffer.data(), buffer.size(), c.form));
+    for (const std::size_t size : {1, 2, 3, 5, 7, 1024}) {
+        SCOPED_TRACE("windows of " + std::to_string(size));
+        std::string joined;
+        for (std::size_t skip = 0; skip < whole.size() + size; skip += size) {
+            std::string window(size + 1, '#');
+            EXPECT_EQ(show_window(c.path.c_str(), skip, window.data(), size, c.form), whole.size());
+            const std::size_t reach = skip < whole.size() ? std::min(size, whole.size() - skip) : 0;
+            EXPECT_EQ(window.substr(reach), std::string(size + 1 - reach, '#'))
+                << "wrote past the form or the window, at " << skip;
+            joined += window.substr(0, reach);
+        }
+        EXPECT_EQ(joined, whole);
+    }
+}
+
+KESTRUM_TABLE(Window, WINDOW_CASES);
+
 } // namespace

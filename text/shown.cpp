@@ -210,23 +210,20 @@ std::size_t plain_length(const char *s, EscapeForm form)
     }
 }
 
-std::size_t show_escaped(const char *path, char *shown, std::size_t size, EscapeForm form)
+namespace {
+
+// The escaped form of path, piece by piece: each plain run, then each
+// escape, handed to put until it returns false. The one escaping loop of
+// both show_escaped and show_window.
+template <class Put> void escape_pieces(const char *path, EscapeForm form, Put put)
 {
-    std::size_t used = 0;
-    const auto put = [&](const char *bytes, std::size_t n) {
-        if (n >= size - used)
-            return false;
-        std::memcpy(shown + used, bytes, n);
-        used += n;
-        return true;
-    };
     while (*path != '\0') {
         const std::size_t n = plain_length(path, form);
         if (!put(path, n))
-            break;
+            return;
         path += n;
         if (*path == '\0')
-            break;
+            return;
         char escape[10];
         std::size_t length = 0;
         if (form == EscapeForm::OctalBytes) {
@@ -242,8 +239,37 @@ std::size_t show_escaped(const char *path, char *shown, std::size_t size, Escape
             path += sequence.length;
         }
         if (!put(escape, length))
-            break;
+            return;
     }
+}
+
+} // namespace
+
+std::size_t show_escaped(const char *path, char *shown, std::size_t size, EscapeForm form)
+{
+    std::size_t used = 0;
+    escape_pieces(path, form, [&](const char *bytes, std::size_t n) {
+        if (n >= size - used)
+            return false;
+        std::memcpy(shown + used, bytes, n);
+        used += n;
+        return true;
+    });
     shown[used] = '\0';
     return used;
+}
+
+std::size_t show_window(const char *path, std::size_t skip, char *window, std::size_t size,
+                        EscapeForm form)
+{
+    std::size_t at = 0; // where the piece starts in the whole form
+    escape_pieces(path, form, [&](const char *bytes, std::size_t n) {
+        const std::size_t from = std::max(at, skip);
+        const std::size_t to = std::min(at + n, skip + size);
+        if (from < to)
+            std::memcpy(window + (from - skip), bytes + (from - at), to - from);
+        at += n;
+        return true;
+    });
+    return at;
 }

@@ -58,6 +58,13 @@ inline bool plain(const char *path, EscapeForm form)
 // plain run that does not fit, never with a raw byte.
 std::size_t show_escaped(const char *path, char *shown, std::size_t size, EscapeForm form);
 
+// Bytes [skip, skip + size) of the path as show_escaped shows it, as far
+// as the form reaches, written into window with no NUL: the whole form's
+// length. A writer with no memory for the whole form sends it in windows
+// made on its stack, each one made from the start of the path again.
+std::size_t show_window(const char *path, std::size_t skip, char *window, std::size_t size,
+                        EscapeForm form);
+
 // How many bytes one byte of a path may show as, at most, in each form:
 // what a writer's buffer, and a test's, is sized from.
 inline constexpr std::size_t OCTAL_BYTES_GROWTH = 4;
