@@ -149,8 +149,8 @@ void print_line(int stream, const char *format, ...)
     va_end(arguments);
     if (n <= 0)
         return;
-    // A line too long for the buffer is cut, as on POSIX; none is, since
-    // the buffers hold the longest command line.
+    // The buffers hold the line of the longest command line, so every line
+    // is written whole, as on POSIX; were one longer, its end would be cut.
     const std::size_t length =
         static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1;
     DWORD written = 0;
