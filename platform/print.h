@@ -40,12 +40,11 @@
 // The name as stream shows it: path itself, unless stream is a terminal
 // or console and the name holds what would drive it; then its escaped
 // form, in a buffer of the writer's own, good until the next call. On
-// POSIX the buffer is mapped for the name; where it cannot be, the name
-// is path itself, and print_line escapes it as it makes the line. On
-// Windows the UTF-16 name is made UTF-8 first (utf16.h): a lone
-// surrogate, which has no UTF-8 form, becomes U+FFFD for a pipe or a file,
-// and on a terminal shows as its unit, <U+D800>, so that the line shown
-// there reads back as exactly the name.
+// POSIX it is path itself, which the next print_line escapes as it makes
+// the line. On Windows the UTF-16 name is made UTF-8 first (utf16.h): a
+// lone surrogate, which has no UTF-8 form, becomes U+FFFD for a pipe or a
+// file, and on a terminal shows as its unit, <U+D800>, so that the line
+// shown there reads back as exactly the name.
 const char *shown_name(int stream, const PathChar *path);
 
 // Writes the line that format makes of the arguments, whole (see above).

@@ -28,10 +28,8 @@ char *mapped(std::size_t size)
     return pages == MAP_FAILED ? nullptr : static_cast<char *>(pages);
 }
 
-// The last escaped name, kept until the next call; or, where there was no
-// memory for it, the name that the line must show escaped.
-char *shown = nullptr;
-std::size_t shown_size = 0;
+// The name that the line must show escaped, which format_line escapes as
+// it makes the line: no buffer of its own.
 const char *to_escape = nullptr;
 
 // Bytes [skip, skip + size) of the line that format makes of the
@@ -74,7 +72,7 @@ std::size_t format_line(char *line, std::size_t skip, std::size_t size, const ch
             width = 10 * width + static_cast<std::size_t>(*f - '0');
         if (*f == 's') {
             const char *text = va_arg(arguments, const char *);
-            if (text != to_escape || text == nullptr) {
+            if (text != to_escape) {
                 put(text, std::strlen(text), width);
                 continue;
             }
@@ -139,22 +137,11 @@ void write_all(int stream, const char *line, std::size_t length)
 const char *shown_name(int stream, const PathChar *path)
 {
     // Whether the stream is a terminal is asked only of the rare name
-    // that would need escaping there, and only that name takes memory:
-    // four bytes at most for each of its bytes (\ooo). Where there is none,
-    // the line escapes the name itself, a window at a time.
-    to_escape = nullptr;
-    if (plain(path, EscapeForm::OctalBytes) || isatty(stream) == 0)
-        return path;
-    if (shown != nullptr)
-        munmap(shown, shown_size);
-    shown_size = OCTAL_BYTES_GROWTH * std::strlen(path) + 1;
-    shown = mapped(shown_size);
-    if (shown == nullptr) {
-        to_escape = path;
-        return path;
-    }
-    show_escaped(path, shown, shown_size, EscapeForm::OctalBytes);
-    return shown;
+    // that would need escaping there; print_line then escapes it as it
+    // makes the line.
+    const bool escape = !plain(path, EscapeForm::OctalBytes) && isatty(stream) != 0;
+    to_escape = escape ? path : nullptr;
+    return path;
 }
 
 void print_line(int stream, const char *format, ...)
